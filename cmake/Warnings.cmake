@@ -1,0 +1,7 @@
+function(vg_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VG_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
