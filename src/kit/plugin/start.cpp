@@ -1,0 +1,36 @@
+#include "kit/plugin/start.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vg::kit::plugin {
+namespace {
+
+// One write for the whole document, so the host never reads half of it; a failed write is not
+// reported (the host notices the missing document).
+void WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int CommandRun(Plugin&, const PluginMetadata&, const std::vector<std::string>&) { return 0; }
+
+}  // namespace
+
+int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+  PluginMetadata metadata = plugin.GetMetadata();
+  if (args.size() == 1 && args[0] == "SendMetadata") {
+    metadata.SDKVersion = kKitVersion;
+    WriteAll(STDOUT_FILENO, EncodeMetadata(metadata));
+    return 0;
+  }
+  return CommandRun(plugin, metadata, args);
+}
+
+}  // namespace vg::kit::plugin

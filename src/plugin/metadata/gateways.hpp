@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "cli/command.hpp"
+
+namespace vg::plugin::metadata {
+
+// The five gateway commands, in declaration order.
+std::vector<cli::Command> GatewayCommands();
+
+}  // namespace vg::plugin::metadata

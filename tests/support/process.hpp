@@ -1,0 +1,38 @@
+// Runs a program as a child process with a controlled environment and standard input, and
+// captures both output streams and the exit status.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vg::test {
+
+struct ProcessResult {
+  int status = -1;  // exit status, or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  // Variables set for the child on top of the clean base environment (PATH, HOME, TZ and LANG
+  // of this process only); an empty optional removes a variable.
+  std::map<std::string, std::optional<std::string>> env;
+  std::string input;         // written to the child's standard input, which is then closed
+  std::string workdir;       // empty: this process's
+  bool inherit_env = false;  // start from this process's whole environment instead
+};
+
+// Options with the given variables and standard input.
+ProcessOptions WithEnv(std::map<std::string, std::optional<std::string>> env, std::string input = "");
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// The vg-cli binary under test (VG_CLI_BIN).
+std::string VgCliPath();
+
+// Runs vg-cli with the given words.
+ProcessResult RunVgCli(const std::vector<std::string>& args, const ProcessOptions& options = {});
+
+}  // namespace vg::test
