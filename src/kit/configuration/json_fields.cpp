@@ -1,0 +1,172 @@
+#include "kit/configuration/json_fields.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace vg::kit::configuration {
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const auto cont = [&](std::size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    if ((b0 == 0xE0 && byte(1) < 0xA0) || (b0 == 0xED && byte(1) >= 0xA0)) return 0;
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    if ((b0 == 0xF0 && byte(1) < 0x90) || (b0 == 0xF4 && byte(1) >= 0x90)) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+// The bytes with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = Utf8Length(bytes, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+// The library prefixes its messages with "[json.exception.parse_error.101] "; the reader
+// gains nothing from that part.
+std::string ParseMessage(const char* what) {
+  std::string text = what;
+  if (!text.empty() && text.front() == '[') {
+    const auto end = text.find("] ");
+    if (end != std::string::npos) text.erase(0, end + 2);
+  }
+  return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualFoldAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+template <class Int>
+bool DecodeInteger(const Json& value, Int& out) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
+    out = static_cast<Int>(v);
+    return true;
+  }
+  if (!value.is_number_integer()) return false;
+  const auto v = value.get<std::int64_t>();
+  if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) return false;
+  out = static_cast<Int>(v);
+  return true;
+}
+
+}  // namespace
+
+util::Result<Json> ParseJson(std::string_view bytes) {
+  bool too_deep = false;
+  const Json::parser_callback_t limit_depth = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth) {
+      too_deep = true;
+      return false;  // dropped, so the document never grows deeper
+    }
+    return true;
+  };
+  try {
+    Json doc = Json::parse(RepairUtf8(bytes), limit_depth);
+    if (too_deep) {
+      return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    return doc;
+  } catch (const Json::exception& e) {
+    return util::Error::Text(ParseMessage(e.what()));
+  }
+}
+
+Json SortedKeys(const Json& value) {
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const auto& element : value) out.push_back(SortedKeys(element));
+    return out;
+  }
+  if (!value.is_object()) return value;
+  std::vector<const std::string*> keys;
+  for (auto it = value.begin(); it != value.end(); ++it) keys.push_back(&it.key());
+  std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  Json out = Json::object();
+  for (const std::string* key : keys) out[*key] = SortedKeys(value.at(*key));
+  return out;
+}
+
+int MatchField(std::string_view key, std::span<const std::string_view> names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == key) return static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (EqualFoldAscii(names[i], key)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool DecodeValue(const Json& value, std::string& out) {
+  if (!value.is_string()) return false;
+  out = value.get<std::string>();
+  return true;
+}
+
+bool DecodeValue(const Json& value, bool& out) {
+  if (!value.is_boolean()) return false;
+  out = value.get<bool>();
+  return true;
+}
+
+bool DecodeValue(const Json& value, std::int64_t& out) { return DecodeInteger(value, out); }
+bool DecodeValue(const Json& value, int& out) { return DecodeInteger(value, out); }
+
+bool DecodeValue(const Json& value, std::chrono::nanoseconds& out) {
+  std::int64_t count = 0;
+  if (!DecodeInteger(value, count)) return false;
+  out = std::chrono::nanoseconds(count);
+  return true;
+}
+
+bool DecodeValue(const Json& value, util::DateTime& out) {
+  if (!value.is_string()) return false;
+  auto parsed = util::ParseRFC3339(value.get<std::string>());
+  if (!parsed) return false;
+  out = *parsed;
+  return true;
+}
+
+bool DecodeUnixTime(const Json& value, util::DateTime& out) {
+  std::int64_t seconds = 0;
+  if (!DecodeInteger(value, seconds)) return false;
+  out = util::DateTime::FromUnixLocal(seconds);
+  return true;
+}
+
+void EncodeValue(util::JsonWriter& out, const std::string& value) { out.String(value); }
+void EncodeValue(util::JsonWriter& out, bool value) { out.Bool(value); }
+void EncodeValue(util::JsonWriter& out, std::int64_t value) { out.Int(value); }
+void EncodeValue(util::JsonWriter& out, int value) { out.Int(value); }
+void EncodeValue(util::JsonWriter& out, std::chrono::nanoseconds value) { out.Int(value.count()); }
+void EncodeValue(util::JsonWriter& out, const util::DateTime& value) { out.String(util::FormatRFC3339(value)); }
+void EncodeUnixTime(util::JsonWriter& out, const util::DateTime& value) { out.Int(value.UnixSeconds()); }
+
+}  // namespace vg::kit::configuration

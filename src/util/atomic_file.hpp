@@ -1,0 +1,25 @@
+// Replacing a file so that a crash at any moment leaves either the old content or the new one,
+// never a partial file: the content goes to a temporary file in the same directory, is flushed
+// to disk, and is renamed over the target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "util/result.hpp"
+
+namespace vg::util {
+
+// Writes `contents` as the whole of the file at `path` with permission `mode` (the process's
+// umask does not apply). When `path` is a symbolic link, the file it points to is replaced and
+// the link kept. The directory must exist. Errors name the file and the system's reason.
+Error WriteFileAtomic(const std::string& path, std::string_view contents, mode_t mode = 0600);
+
+// The step that puts the finished temporary file in place. Tests replace it to fail at that
+// moment; returns the previous function. Same contract as rename(2).
+using RenameFunc = int (*)(const char* from, const char* to);
+RenameFunc SetRenameFuncForTesting(RenameFunc func);
+
+}  // namespace vg::util
