@@ -44,36 +44,34 @@ class Store {
   // that only `raw` knew are dropped from the file.
   template <class F>
   void WriteRecord(F&& f) {
-    util::Error load_err;
-    util::Error save_err;
-    {
-      std::unique_lock lock(mutex_);
-      load_err = EnsureLoaded();
-      f(data_);
+    Write(std::forward<F>(f), [this] {
       data_.raw = ToRaw(data_);
-      save_err = persistor_->Save(data_);
-    }
-    Report(load_err);
-    Report(save_err);
+      return persistor_->Save(data_);
+    });
   }
 
   // Token write: f(Data&) changes a typed field and the same key of `raw`; `raw` alone is saved,
   // so every key the file held survives.
   template <class F>
   void WriteRaw(F&& f) {
+    Write(std::forward<F>(f), [this] { return persistor_->Save(RawData(data_.raw)); });
+  }
+
+ private:
+  template <class F, class Save>
+  void Write(F&& change, Save&& save) {
     util::Error load_err;
     util::Error save_err;
     {
       std::unique_lock lock(mutex_);
       load_err = EnsureLoaded();
-      f(data_);
-      save_err = persistor_->Save(RawData(data_.raw));
+      change(data_);
+      save_err = save();
     }
     Report(load_err);
     Report(save_err);
   }
 
- private:
   // Runs under whichever lock the first caller holds; std::call_once makes concurrent first
   // callers wait. Only the caller that ran the load sees its error.
   util::Error EnsureLoaded() {
