@@ -1,0 +1,23 @@
+# Compiles files into a library, gzip-compressed, behind one generated function that returns
+# their table (see src/kit/i18n/embedded_file.hpp). Everything happens on this machine: the
+# build tool below compresses with zlib.
+add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp)
+target_link_libraries(vg_embed_resources PRIVATE ZLIB::ZLIB)
+vg_warnings(vg_embed_resources)
+
+# vg_embed_resources(TARGET vg_kit FUNCTION vg::kit::i18n::KitEmbeddedFiles
+#                    PREFIX "i18n/resources/" GLOB ${CMAKE_SOURCE_DIR}/src/kit/resources/*.all.json)
+function(vg_embed_resources)
+  cmake_parse_arguments(E "" "TARGET;FUNCTION;PREFIX;GLOB" "" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${E_GLOB})
+  list(SORT files)
+  set(out ${CMAKE_BINARY_DIR}/generated/${E_TARGET}_embedded.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND vg_embed_resources ${out} ${E_FUNCTION} ${E_PREFIX} ${files}
+    DEPENDS vg_embed_resources ${files}
+    COMMENT "Embedding ${E_PREFIX}*"
+    VERBATIM)
+  target_sources(${E_TARGET} PRIVATE ${out})
+endfunction()

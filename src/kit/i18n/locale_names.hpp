@@ -1,0 +1,21 @@
+// Spellings of locale names: the kit's normal form, language tags and the language of a locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vg::kit::i18n {
+
+// Every "_" replaced by "-", then the whole text in lower case: de_DE -> de-de.
+std::string normalizeLocale(std::string_view locale);
+
+// The first two characters of `locale` (de_DE -> de); empty when it is shorter than that.
+std::string LangOfLocale(std::string_view locale);
+
+// Reads `text` as a comma-separated list of language tags, each in normal form. A ";q=..."
+// weight is dropped; an entry that is not a tag (its first part is not two or three letters,
+// or a part is not 1 to 8 letters and digits) is left out.
+std::vector<std::string> ParseLanguageTags(std::string_view text);
+
+}  // namespace vg::kit::i18n

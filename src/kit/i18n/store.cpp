@@ -1,0 +1,125 @@
+#include "kit/i18n/store.hpp"
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "kit/i18n/locale_names.hpp"
+#include "util/json_writer.hpp"
+
+namespace vg::kit::i18n {
+namespace {
+
+std::string_view BaseName(std::string_view path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+util::Result<std::string> LocaleOfFile(std::string_view path) {
+  const auto file = BaseName(path);
+  const auto tags = ParseLanguageTags(file.substr(0, file.find('.')));
+  if (tags.empty()) return util::Error::Text("no language found in " + util::JsonQuote(file));
+  if (tags.size() > 1) {
+    std::string list;
+    for (const auto& t : tags) list += (list.empty() ? "[" : " ") + t;
+    return util::Error::Text("multiple languages found in filename " + util::JsonQuote(file) + ": " + list +
+                             "]; expected one");
+  }
+  return tags.front();
+}
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+util::Result<Entries> ParseCatalogue(std::string_view path, std::string_view json) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    return util::Error::Text(e.what());
+  }
+  const auto bad = [&](const std::string& what) {
+    return util::Error::Text("catalogue " + util::JsonQuote(BaseName(path)) + ": " + what);
+  };
+  if (!doc.is_array()) return bad("not a JSON array");
+  Entries entries;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto& e = doc[i];
+    const auto id = e.is_object() ? e.find("id") : e.end();
+    const auto text = e.is_object() ? e.find("translation") : e.end();
+    if (!e.is_object() || id == e.end() || !id->is_string() || id->get_ref<const std::string&>().empty() ||
+        (text != e.end() && !text->is_string())) {
+      return bad("element " + std::to_string(i) + " needs a non-empty string \"id\" and a string \"translation\"");
+    }
+    entries.emplace_back(id->get<std::string>(), text == e.end() ? std::string() : text->get<std::string>());
+  }
+  return entries;
+}
+
+}  // namespace
+
+util::Error TranslationStore::AddCatalogue(std::string_view path, std::string_view json) {
+  auto locale = LocaleOfFile(path);
+  if (!locale) return locale.error();
+  auto entries = ParseCatalogue(path, json);
+  if (!entries) return entries.error();
+
+  std::unique_lock lock(mutex_);
+  auto& texts = locales_[*locale];
+  for (auto& [id, text] : *entries) {
+    if (!text.empty()) texts.insert_or_assign(std::move(id), std::move(text));
+  }
+  loaded_.emplace(path);
+  return {};
+}
+
+bool TranslationStore::IsLoaded(std::string_view path) const {
+  std::shared_lock lock(mutex_);
+  return loaded_.find(path) != loaded_.end();
+}
+
+std::set<std::string, std::less<>> TranslationStore::LoadedPaths() const {
+  std::shared_lock lock(mutex_);
+  return loaded_;
+}
+
+const TranslationStore::Texts* TranslationStore::TextsFor(std::string_view locale) const {
+  const auto key = normalizeLocale(locale);
+  if (const auto exact = locales_.find(key); exact != locales_.end()) return &exact->second;
+  const auto prefix = key + "-";
+  const auto first = locales_.lower_bound(prefix);
+  return first != locales_.end() && first->first.starts_with(prefix) ? &first->second : nullptr;
+}
+
+std::string TranslationStore::Translate(std::string_view locale, std::string_view id,
+                                        const TemplateData& data) const {
+  std::string text;
+  {
+    std::shared_lock lock(mutex_);
+    const auto* texts = TextsFor(locale);
+    const auto it = texts ? texts->find(id) : Texts::const_iterator();
+    text = texts && it != texts->end() ? it->second : std::string(id);
+  }
+  if (text.find("{{") != std::string::npos) {
+    auto rendered = util::RenderTemplate(id, text, data);
+    text = rendered ? std::move(*rendered) : rendered.error().text();
+  }
+  return text.empty() ? std::string(id) : text;
+}
+
+void TranslationStore::Clear() {
+  std::unique_lock lock(mutex_);
+  locales_.clear();
+  loaded_.clear();
+}
+
+TranslationStore& Store() {
+  static TranslationStore store;
+  return store;
+}
+
+TranslateFunc TranslationFunc(std::string locale) {
+  return [locale = std::move(locale)](std::string_view id, const TemplateData& data) {
+    return Store().Translate(locale, id, data);
+  };
+}
+
+}  // namespace vg::kit::i18n

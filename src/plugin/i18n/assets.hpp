@@ -1,0 +1,19 @@
+// The plug-in's embedded catalogues.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/i18n/embedded_file.hpp"
+#include "util/result.hpp"
+
+namespace vg::plugin::i18n {
+
+// Defined by the generated source.
+std::span<const kit::i18n::EmbeddedFile> PluginEmbeddedFiles();
+
+// The decompressed bytes of an embedded plug-in file ("plugin/i18n/resources/de_DE.all.json").
+util::Result<std::string> Asset(std::string_view name);
+
+}  // namespace vg::plugin::i18n

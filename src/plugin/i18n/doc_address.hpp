@@ -1,0 +1,18 @@
+// The web address that the security warnings of cross-account connections point to. The
+// catalogues hold kDocAddressToken in its place; it is filled in when a catalogue is loaded, so
+// the address is set here only.
+#pragma once
+
+#include <string_view>
+
+namespace vg::plugin::i18n {
+
+inline constexpr std::string_view kVpcSecurityDocsURL =
+    "https://cloud.kavex.example/docs/vpc?topic=vpc-security-in-your-vpc";
+
+inline constexpr std::string_view kDocAddressToken = "${VPC_SECURITY_DOCS_URL}";
+
+// The address goes into JSON text unescaped.
+static_assert(kVpcSecurityDocsURL.find_first_of("\"\\") == std::string_view::npos);
+
+}  // namespace vg::plugin::i18n

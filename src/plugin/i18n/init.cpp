@@ -1,0 +1,99 @@
+#include "plugin/i18n/init.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "kit/i18n/assets.hpp"
+#include "kit/i18n/store.hpp"
+#include "plugin/i18n/assets.hpp"
+#include "plugin/i18n/doc_address.hpp"
+
+namespace vg::plugin::i18n {
+namespace {
+
+constexpr std::string_view kEnglish = "en_US";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string CataloguePath(const std::string& locale) {
+  return (std::filesystem::path("plugin") / "i18n" / "resources" / (locale + ".all.json")).string();
+}
+
+void FillDocAddress(std::string& json) {
+  for (auto at = json.find(kDocAddressToken); at != std::string::npos;
+       at = json.find(kDocAddressToken, at + kVpcSecurityDocsURL.size())) {
+    json.replace(at, kDocAddressToken.size(), kVpcSecurityDocsURL);
+  }
+}
+
+// A locale name matched against the catalogues: the entry it names, else its language's
+// default, else English.
+std::string MatchLocale(std::string_view locale, std::string_view language) {
+  if (auto entry = supportedLocale(locale); !entry.empty()) return entry;
+  if (auto entry = defaultLocaleForLang(language); !entry.empty()) return entry;
+  return std::string(kEnglish);
+}
+
+}  // namespace
+
+util::Result<TranslateFunc> Init(const std::function<std::string()>& storedLocale, const Detector& detector) {
+  const auto stored = storedLocale ? storedLocale() : std::string();
+  if (stored.empty()) return initWithLocale(MatchLocale(detector.DetectLocale(), detector.DetectLanguage()));
+  auto func = initWithLocale(stored);
+  if (func || !func.error().is<kit::i18n::AssetNotFoundError>()) return func;
+  // A stored locale spelled unlike the catalogue names (en-US) or without a catalogue (nl_NL)
+  // must not keep the plug-in from starting.
+  return initWithLocale(MatchLocale(stored, LanguageOfLocale(stored)));
+}
+
+util::Result<TranslateFunc> initWithLocale(const std::string& locale) {
+  if (auto err = loadFromAsset(locale)) return err;
+  return kit::i18n::TranslationFunc(locale);
+}
+
+util::Error loadFromAsset(const std::string& locale) {
+  const auto path = CataloguePath(locale);
+  auto& store = kit::i18n::Store();
+  if (store.IsLoaded(path)) return {};
+  auto json = Asset(path);
+  if (!json) return json.error();
+  FillDocAddress(*json);
+  return store.AddCatalogue(path, *json);
+}
+
+TranslateFunc EnglishFunc() {
+  return [english = kit::i18n::TranslationFunc(std::string(kEnglish))](std::string_view id, const TemplateData& data) {
+    // A catalogue that fails to load leaves the ids, which are mostly the English texts.
+    (void)loadFromAsset(std::string(kEnglish));
+    return english(id, data);
+  };
+}
+
+std::string supportedLocale(std::string_view locale) {
+  const auto normal = normailizeLocale(locale);
+  for (const auto entry : SUPPORTED_LOCALES) {
+    if (Lower(entry) == normal) return std::string(entry);
+  }
+  return {};
+}
+
+std::string normailizeLocale(std::string_view locale) {
+  std::string out(locale);
+  if (const auto dash = out.find('-'); dash != std::string::npos) out[dash] = '_';
+  return Lower(out);
+}
+
+std::string defaultLocaleForLang(std::string_view lang) {
+  const auto wanted = Lower(lang);
+  for (const auto entry : SUPPORTED_LOCALES) {
+    if (entry.substr(0, 2) == wanted) return std::string(entry);
+  }
+  return {};
+}
+
+}  // namespace vg::plugin::i18n

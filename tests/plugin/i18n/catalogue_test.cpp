@@ -1,0 +1,125 @@
+// Every shipped catalogue, as embedded in the executable: valid, complete, and with the same
+// placeholders as its English text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "kit/i18n/assets.hpp"
+#include "plugin/i18n/assets.hpp"
+#include "plugin/i18n/doc_address.hpp"
+#include "plugin/i18n/init.hpp"
+
+namespace vg::plugin::i18n {
+namespace {
+
+using Texts = std::vector<std::pair<std::string, std::string>>;  // id, text in file order
+
+struct Kind {
+  std::string name;
+  std::string prefix;
+  std::function<util::Result<std::string>(std::string_view)> asset;
+  std::size_t ids;
+};
+
+const Kind kKinds[] = {
+    {"plug-in", "plugin/i18n/resources/", Asset, 102},
+    {"kit", "i18n/resources/", kit::i18n::Asset, 20},
+};
+
+Texts Load(const Kind& kind, std::string_view locale) {
+  const auto path = kind.prefix + std::string(locale) + ".all.json";
+  auto bytes = kind.asset(path);
+  EXPECT_TRUE(bytes.ok()) << bytes.error().text();
+  const auto doc = nlohmann::json::parse(bytes.ok() ? *bytes : "", nullptr, false);
+  EXPECT_TRUE(doc.is_array()) << path << " is not a JSON array";
+  Texts texts;
+  for (const auto& e : doc.is_array() ? doc : nlohmann::json::array()) {
+    const bool wellFormed = e.is_object() && e.size() == 2 && e.contains("id") && e["id"].is_string() &&
+                            e.contains("translation") && e["translation"].is_string();
+    EXPECT_TRUE(wellFormed) << path << ": " << e.dump();
+    if (wellFormed) texts.emplace_back(e["id"], e["translation"]);
+  }
+  return texts;
+}
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+  static const std::regex kAction(R"(\{\{[^}]*\}\}|\$\{[A-Z_]+\})");
+  std::multiset<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), kAction), end; it != end; ++it) found.insert(it->str());
+  return found;
+}
+
+std::string Show(const std::multiset<std::string>& s) {
+  std::ostringstream out;
+  for (const auto& p : s) out << p << ' ';
+  return out.str();
+}
+
+std::size_t Words(const std::string& text) { return std::count(text.begin(), text.end(), ' ') + 1; }
+
+TEST(Catalogues, EveryLocaleHoldsExactlyTheEnglishIdsWithTheirPlaceholders) {
+  for (const auto& kind : kKinds) {
+    const auto english = Load(kind, "en_US");
+    ASSERT_EQ(english.size(), kind.ids) << kind.name;
+    std::map<std::string, std::string> englishText(english.begin(), english.end());
+    ASSERT_EQ(englishText.size(), kind.ids) << kind.name << ": an id appears twice";
+
+    for (const auto locale : SUPPORTED_LOCALES) {
+      SCOPED_TRACE(kind.name + " " + std::string(locale));
+      const auto texts = Load(kind, locale);
+      std::map<std::string, std::string> byId(texts.begin(), texts.end());
+      EXPECT_EQ(byId.size(), texts.size()) << "an id appears twice";
+      for (const auto& [id, text] : byId) {
+        const auto en = englishText.find(id);
+        if (en == englishText.end()) {
+          ADD_FAILURE() << "id not in the English file: " << id;
+          continue;
+        }
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(Show(Placeholders(text)), Show(Placeholders(en->second))) << id << "\n -> " << text;
+        // The texts are put together with line feeds; the translation keeps the same lines.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(en->second.begin(), en->second.end(), '\n'))
+            << id;
+        EXPECT_EQ(text.starts_with('\n'), en->second.starts_with('\n')) << id;
+        if (locale != "en_US" && Words(en->second) >= 4) {
+          EXPECT_NE(text, en->second) << "untranslated: " << id;
+        }
+      }
+      for (const auto& [id, text] : englishText) EXPECT_TRUE(byId.contains(id)) << "missing: " << id;
+    }
+  }
+}
+
+TEST(Catalogues, SharedIdReadsTheSameInBothCatalogues) {
+  // "FAILED" is in both; whichever is loaded last must not change what the user sees.
+  for (const auto locale : SUPPORTED_LOCALES) {
+    std::map<std::string, std::string> plugin, kit;
+    for (auto& [id, text] : Load(kKinds[0], locale)) plugin[id] = text;
+    for (auto& [id, text] : Load(kKinds[1], locale)) kit[id] = text;
+    for (const auto& [id, text] : kit) {
+      if (plugin.contains(id)) {
+        EXPECT_EQ(plugin[id], text) << locale << ": " << id;
+      }
+    }
+  }
+}
+
+TEST(Catalogues, TheWarningsCarryTheDocumentationAddressOnce) {
+  for (const auto locale : SUPPORTED_LOCALES) {
+    for (const auto& [id, text] : Load(kKinds[0], locale)) {
+      const bool warning = id == "Approval Warning Message" || id == "Cross Account Creation Warning Message";
+      EXPECT_EQ(Placeholders(text).count(std::string(kDocAddressToken)), warning ? 1u : 0u) << locale << ": " << id;
+      if (warning) {
+        EXPECT_TRUE(text.ends_with(std::string(kDocAddressToken) + " ")) << locale << ": " << id;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vg::plugin::i18n
