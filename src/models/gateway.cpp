@@ -1,0 +1,16 @@
+#include "models/gateway.hpp"
+
+namespace vg::models {
+
+void GatewayResourceGroup::Check(Validator& v) const {
+  // The schema's pattern: no end anchor and a fragment that must be present.
+  static const Pattern kHref(R"(^http(s)?:\/\/([^\/?#]*)([^?#]*)(\?([^#]*))?(#(.*)))");
+  if (!Href.empty()) v.Match("href", Href, kHref);
+}
+
+void Gateway::Check(Validator& v) const {
+  if (!CreatedAt.IsZero()) v.Format("created_at", "date-time", CreatedAt.String());
+  v.Nested("resource_group", ResourceGroup);
+}
+
+}  // namespace vg::models

@@ -1,0 +1,151 @@
+#include "models/json_codec.hpp"
+
+#include <limits>
+
+namespace vg::models {
+namespace {
+
+// Length of the well-formed UTF-8 sequence starting at text[i], or 0 when there is none.
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+  struct Lead {
+    unsigned char first, last;  // range of the lead byte
+    std::size_t length;
+    unsigned char second_low, second_high;  // range of the byte after it (overlongs, surrogates)
+  };
+  static constexpr Lead kLeads[] = {
+      {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+      {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+      {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+  };
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  if (byte(0) < 0x80) return 1;
+  for (const auto& lead : kLeads) {
+    if (byte(0) < lead.first || byte(0) > lead.last) continue;
+    if (i + lead.length > text.size()) return 0;
+    if (byte(1) < lead.second_low || byte(1) > lead.second_high) return 0;
+    for (std::size_t k = 2; k < lead.length; ++k) {
+      if ((byte(k) & 0xC0) != 0x80) return 0;
+    }
+    return lead.length;
+  }
+  return 0;
+}
+
+// Replaces every byte that is not part of well-formed UTF-8 by U+FFFD, as the service's own
+// encoder and the host's decoder treat them; nullopt when the text is already well-formed.
+std::optional<std::string> RepairUtf8(std::string_view text) {
+  std::optional<std::string> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = SequenceLength(text, i);
+    if (n == 0 && !out) out.emplace(text.substr(0, i));
+    if (n == 0) {
+      out->append("\xEF\xBF\xBD");
+      ++i;
+      continue;
+    }
+    if (out) out->append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+struct TooDeep {};
+
+std::string ParseErrorText(const nlohmann::json::exception& e) {
+  // Drop the library's "[json.exception.parse_error.101] " tag.
+  std::string text = e.what();
+  if (!text.empty() && text.front() == '[') {
+    const auto end = text.find("] ");
+    if (end != std::string::npos) text.erase(0, end + 2);
+  }
+  return "invalid JSON: " + text;
+}
+
+}  // namespace
+
+std::string DecodeError::text() const {
+  const std::string where = path_.empty() ? "value" : "member \"" + path_ + "\"";
+  if (!message_.empty()) return "json: cannot decode " + where + ": " + message_;
+  return "json: cannot unmarshal " + got_ + " into " + where + " of type " + want_;
+}
+
+DecodeError DecodeError::At(std::string_view parent) const {
+  DecodeError copy = *this;
+  copy.path_ = std::string(parent) + (path_.empty() ? "" : "." + path_);
+  return copy;
+}
+
+util::Error AtPath(std::string_view name, util::Error err) {
+  if (const auto* decode = err.as<DecodeError>()) return util::Error::Make<DecodeError>(decode->At(name));
+  return util::Error::Make<DecodeError>(std::string(name), err.text());
+}
+
+util::Error TypeMismatch(const Json& j, std::string want) {
+  std::string got = j.is_number() ? "number " + j.dump() : j.type_name();
+  return util::Error::Make<DecodeError>("", std::move(got), std::move(want));
+}
+
+util::Result<Json> ParseJson(std::string_view text) {
+  const auto repaired = RepairUtf8(text);
+  const std::string_view input = repaired ? std::string_view(*repaired) : text;
+  const Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth) {
+      throw TooDeep{};
+    }
+    return true;
+  };
+  try {
+    return Json::parse(input.begin(), input.end(), limit);
+  } catch (const TooDeep&) {
+    return util::Error::Text("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  } catch (const nlohmann::json::exception& e) {
+    return util::Error::Text(ParseErrorText(e));
+  } catch (const std::exception& e) {
+    return util::Error::Text(std::string("invalid JSON: ") + e.what());
+  }
+}
+
+util::Error ReadValue(const Json& j, std::string& out) {
+  if (!j.is_string()) return TypeMismatch(j, "string");
+  out = j.get_ref<const std::string&>();
+  return {};
+}
+
+util::Error ReadValue(const Json& j, bool& out) {
+  if (!j.is_boolean()) return TypeMismatch(j, "boolean");
+  out = j.get<bool>();
+  return {};
+}
+
+util::Error ReadValue(const Json& j, std::int64_t& out) {
+  // Only integer literals that fit: a fraction, an exponent or an overflowing literal is read
+  // by the parser as a floating-point number and is refused here rather than converted.
+  if (j.is_number_unsigned()) {
+    const auto value = j.get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return TypeMismatch(j, "int64");
+    }
+    out = static_cast<std::int64_t>(value);
+    return {};
+  }
+  if (!j.is_number_integer()) return TypeMismatch(j, "int64");
+  out = j.get<std::int64_t>();
+  return {};
+}
+
+util::Error ReadValue(const Json& j, DateTime& out) {
+  if (!j.is_string()) return TypeMismatch(j, "date-time string");
+  auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
+  if (!parsed) return util::Error::Make<DecodeError>("", parsed.error().text());
+  out = *parsed;
+  return {};
+}
+
+void WriteValue(util::JsonWriter& w, const std::string& value) { w.String(value); }
+void WriteValue(util::JsonWriter& w, bool value) { w.Bool(value); }
+void WriteValue(util::JsonWriter& w, std::int64_t value) { w.Int(value); }
+void WriteValue(util::JsonWriter& w, const DateTime& value) { w.String(value.String()); }
+
+}  // namespace vg::models
