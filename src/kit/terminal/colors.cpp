@@ -1,0 +1,105 @@
+#include "kit/terminal/colors.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace vg::kit::terminal {
+namespace {
+
+std::optional<bool>& Switch() {
+  static std::optional<bool> on;
+  return on;
+}
+
+std::string_view Getenv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the colour sequence at text[i], or 0 when none starts there. The parameters are
+// the whole run of digits and semicolons after "ESC [": the terminator can be neither, so a
+// sequence matches only when that run is empty, "n", "nn", "n;n", "n;nn", "nn;n" or "nn;nn".
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+  if (text[i] != '\x1B' || i + 1 >= text.size() || text[i + 1] != '[') return 0;
+  std::size_t j = i + 2;
+  while (j < text.size() && (IsDigit(text[j]) || text[j] == ';')) ++j;
+  if (j >= text.size() || (text[j] != 'm' && text[j] != '|' && text[j] != 'K')) return 0;
+  const std::string_view params = text.substr(i + 2, j - i - 2);
+  if (!params.empty()) {
+    const std::size_t semi = params.find(';');
+    const std::string_view first = params.substr(0, semi);
+    if (first.empty() || first.size() > 2) return 0;
+    if (semi != std::string_view::npos) {
+      const std::string_view second = params.substr(semi + 1);
+      if (second.empty() || second.size() > 2 || second.find(';') != std::string_view::npos) return 0;
+    }
+  }
+  return j + 1 - i;
+}
+
+}  // namespace
+
+std::string Colorize(std::string_view text, std::string_view sgrParameters) {
+  if (!ColorSwitch()) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + sgrParameters.size() + 7);
+  out += "\x1B[";
+  out += sgrParameters;
+  out += 'm';
+  out += text;
+  out += "\x1B[0m";
+  return out;
+}
+
+std::string HeaderColor(std::string_view text) { return Colorize(text, "1"); }
+std::string CommandColor(std::string_view text) { return Colorize(text, "33;1"); }
+std::string FailureColor(std::string_view text) { return Colorize(text, "31;1"); }
+std::string SuccessColor(std::string_view text) { return Colorize(text, "32;1"); }
+std::string EntityNameColor(std::string_view text) { return Colorize(text, "36;1"); }
+std::string PromptColor(std::string_view text) { return Colorize(text, "36;1"); }
+std::string TableContentHeaderColor(std::string_view text) { return Colorize(text, "36;1"); }
+std::string WarningColor(std::string_view text) { return Colorize(text, "35;1"); }
+
+std::string Decolorize(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = SequenceLength(text, i);
+    if (len > 0) {
+      i += len;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+bool TerminalSupportsColors() { return isatty(STDOUT_FILENO) == 1; }
+
+bool ColorsEnabledFor(std::string_view setting, bool console) {
+  if (setting == "false") return false;
+  if (setting == "true") return true;
+  return console;
+}
+
+bool ColorsEnabled() {
+  std::string_view setting = Getenv("KAVEXCLOUD_COLOR");
+  if (setting.empty()) setting = Getenv("LUMORA_COLOR");
+  return ColorsEnabledFor(setting, TerminalSupportsColors());
+}
+
+void InitColorSupport() { Switch() = ColorsEnabled(); }
+
+bool ColorSwitch() {
+  auto& on = Switch();
+  if (!on) on = ColorsEnabled();
+  return *on;
+}
+
+void SetColorSwitchForTesting(bool on) { Switch() = on; }
+
+}  // namespace vg::kit::terminal

@@ -1,0 +1,26 @@
+#include "kit/terminal/streams.hpp"
+
+#include <iostream>
+
+namespace vg::kit::terminal {
+namespace {
+
+struct Streams {
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+};
+
+Streams& Current() {
+  static Streams streams;
+  return streams;
+}
+
+}  // namespace
+
+std::ostream& Output() { return Current().out ? *Current().out : std::cout; }
+
+std::ostream& ErrOutput() { return Current().err ? *Current().err : std::cerr; }
+
+void SetOutputStreamsForTesting(std::ostream* out, std::ostream* err) { Current() = {out, err}; }
+
+}  // namespace vg::kit::terminal

@@ -1,0 +1,88 @@
+#include "kit/terminal/table.hpp"
+
+#include <algorithm>
+
+#include "kit/terminal/colors.hpp"
+#include "util/display_width.hpp"
+
+namespace vg::kit::terminal {
+namespace {
+
+int CellWidth(const std::string& value) { return util::DisplayWidth(Decolorize(value)); }
+
+std::vector<std::string> SplitLines(const std::string& cell) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nl = cell.find('\n', start);
+    lines.push_back(cell.substr(start, nl - start));
+    if (nl == std::string::npos) return lines;
+    start = nl + 1;
+  }
+}
+
+}  // namespace
+
+PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> headers)
+    : writer_(&writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
+
+void PrintableTable::Add(std::vector<std::string> row) {
+  std::vector<std::vector<std::string>> cells;
+  std::size_t height = 0;
+  for (const auto& cell : row) {
+    cells.push_back(SplitLines(cell));
+    height = std::max(height, cells.back().size());
+  }
+  for (std::size_t i = 0; i < height; ++i) {
+    std::vector<std::string> line;
+    line.reserve(cells.size());
+    for (const auto& c : cells) line.push_back(i < c.size() ? c[i] : std::string());
+    rows_.push_back(std::move(line));
+  }
+}
+
+void PrintableTable::measure(const std::vector<std::string>& row) {
+  // A row wider than the headers is outside the contract; its extra cells are printed
+  // unpadded rather than measured.
+  const std::size_t n = std::min(row.size(), maxSizes_.size());
+  for (std::size_t c = 0; c < n; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(row[c]));
+}
+
+std::string PrintableTable::cellValue(std::size_t column, const std::string& value) const {
+  std::string cell = value;
+  if (column + 1 < headers_.size()) {
+    const int padding = maxSizes_[column] - CellWidth(value);
+    if (padding > 0) cell.append(static_cast<std::size_t>(padding), ' ');
+  }
+  cell += "   ";
+  return cell;
+}
+
+void PrintableTable::printRow(const std::vector<std::string>& row) {
+  std::string line;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    line += cellValue(c, c == 0 ? TableContentHeaderColor(row[c]) : row[c]);
+  }
+  *writer_ << line << '\n';
+}
+
+void PrintableTable::Print() {
+  for (const auto& row : rows_) measure(row);
+  measure(headers_);
+
+  if (!headerPrinted_) {
+    std::string line;
+    for (std::size_t c = 0; c < headers_.size(); ++c) line += cellValue(c, HeaderColor(headers_[c]));
+    *writer_ << line << '\n';
+    headerPrinted_ = true;
+  }
+  for (const auto& row : rows_) printRow(row);
+  rows_.clear();
+  writer_->flush();
+}
+
+std::unique_ptr<Table> NewTable(std::ostream& writer, std::vector<std::string> headers) {
+  return std::make_unique<PrintableTable>(writer, std::move(headers));
+}
+
+}  // namespace vg::kit::terminal

@@ -1,0 +1,95 @@
+#include "util/display_width.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "util/east_asian_width_table.hpp"
+
+namespace vg::util {
+namespace {
+
+std::optional<bool>& Mode() {
+  static std::optional<bool> mode;
+  return mode;
+}
+
+std::string Getenv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Decodes the UTF-8 sequence at text[i]; nullopt (and len 1) when it is not a valid one.
+std::optional<char32_t> Decode(std::string_view text, std::size_t i, std::size_t& len) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  len = 1;
+  const std::size_t need = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (need == 0 || i + need > text.size()) return std::nullopt;
+  char32_t cp = need == 4 ? (c & 0x07) : need == 3 ? (c & 0x0F) : (c & 0x1F);
+  for (std::size_t k = 1; k < need; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  len = need;
+  return cp;
+}
+
+}  // namespace
+
+int RuneWidth(char32_t cp, bool eastAsian) {
+  if (cp >= 0x20 && cp < 0x7F) return 1;
+  const auto* begin = detail::kWidthRanges;
+  const auto* end = detail::kWidthRanges + detail::kWidthRangeCount;
+  const auto* it = std::upper_bound(begin, end, cp, [](char32_t c, const detail::WidthRange& r) {
+    return c < r.first;
+  });
+  if (it == begin || cp > (it - 1)->last) return 1;
+  switch ((it - 1)->cls) {
+    case detail::WidthClass::kZero:
+      return 0;
+    case detail::WidthClass::kWide:
+      return 2;
+    case detail::WidthClass::kAmbiguous:
+      return eastAsian ? 2 : 1;
+  }
+  return 1;
+}
+
+int DisplayWidth(std::string_view text, bool eastAsian) {
+  int width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = 1;
+    const auto cp = Decode(text, i, len);
+    width += cp ? RuneWidth(*cp, eastAsian) : 1;
+    i += len;
+  }
+  return width;
+}
+
+int DisplayWidth(std::string_view text) { return DisplayWidth(text, EastAsianMode()); }
+
+bool EastAsianMode() {
+  auto& mode = Mode();
+  if (!mode) mode = DetectEastAsianMode(Getenv);
+  return *mode;
+}
+
+void SetEastAsianModeForTesting(std::optional<bool> on) { Mode() = on; }
+
+bool DetectEastAsianMode(const std::function<std::string(const char* name)>& getenv) {
+  const std::string forced = getenv(kEastAsianWidthEnv);
+  if (!forced.empty()) return forced == "1";
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = getenv(name);
+    if (!locale.empty()) break;
+  }
+  std::string language = locale.substr(0, locale.find_first_of("_.@"));
+  std::transform(language.begin(), language.end(), language.begin(),
+                 [](unsigned char c) { return static_cast<char>(c | 0x20); });
+  return language == "zh" || language == "ja" || language == "ko";
+}
+
+}  // namespace vg::util
