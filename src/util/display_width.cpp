@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "util/east_asian_width_table.hpp"
+#include "util/utf8.hpp"
 
 namespace vg::util {
 namespace {
@@ -16,24 +17,6 @@ std::optional<bool>& Mode() {
 std::string Getenv(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
-}
-
-// Decodes the UTF-8 sequence at text[i]; nullopt (and len 1) when it is not a valid one.
-std::optional<char32_t> Decode(std::string_view text, std::size_t i, std::size_t& len) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  len = 1;
-  const std::size_t need = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (need == 0 || i + need > text.size()) return std::nullopt;
-  char32_t cp = need == 4 ? (c & 0x07) : need == 3 ? (c & 0x0F) : (c & 0x1F);
-  for (std::size_t k = 1; k < need; ++k) {
-    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-    if ((cc & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  len = need;
-  return cp;
 }
 
 }  // namespace
@@ -61,7 +44,7 @@ int DisplayWidth(std::string_view text, bool eastAsian) {
   int width = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 1;
-    const auto cp = Decode(text, i, len);
+    const auto cp = DecodeUtf8(text, i, len);
     width += cp ? RuneWidth(*cp, eastAsian) : 1;
     i += len;
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/utf8.hpp"
+
 namespace vg::util {
 namespace {
 
@@ -308,25 +310,16 @@ std::string Quote(std::string_view text) {
       ++i;
       continue;
     }
-    // Decode one UTF-8 sequence; a byte that does not start a valid one is shown as \xNN.
-    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    char32_t cp = len == 4 ? (c & 0x07) : len == 3 ? (c & 0x0F) : (c & 0x1F);
-    bool valid = len != 0 && i + len <= text.size();
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      valid = (cc & 0xC0) == 0x80;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!valid) {
+    std::size_t len = 1;
+    const auto cp = DecodeUtf8(text, i, len);
+    if (!cp) {
       hex("\\x%02x", c);
       ++i;
       continue;
     }
-    const bool hidden = cp < 0xA0 || cp == 0xAD || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF;
+    const bool hidden = *cp < 0xA0 || *cp == 0xAD || *cp == 0x2028 || *cp == 0x2029 || *cp == 0xFEFF;
     if (hidden) {
-      hex("\\u%04x", static_cast<unsigned>(cp));
+      hex("\\u%04x", static_cast<unsigned>(*cp));
     } else {
       out.append(text.substr(i, len));
     }
