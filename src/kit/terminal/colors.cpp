@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
+
+#include "kit/configuration/env.hpp"
 
 namespace vg::kit::terminal {
 namespace {
@@ -11,11 +12,6 @@ namespace {
 std::optional<bool>& Switch() {
   static std::optional<bool> on;
   return on;
-}
-
-std::string_view Getenv(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -87,9 +83,7 @@ bool ColorsEnabledFor(std::string_view setting, bool console) {
 }
 
 bool ColorsEnabled() {
-  std::string_view setting = Getenv("KAVEXCLOUD_COLOR");
-  if (setting.empty()) setting = Getenv("LUMORA_COLOR");
-  return ColorsEnabledFor(setting, TerminalSupportsColors());
+  return ColorsEnabledFor(configuration::EnvColor.Get(), TerminalSupportsColors());
 }
 
 void InitColorSupport() { Switch() = ColorsEnabled(); }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "kit/i18n/translate.hpp"
 #include "kit/terminal/colors.hpp"
 #include "kit/terminal/ui.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vg::kit::terminal::testing {
 
@@ -71,17 +72,12 @@ inline std::string Visible(const std::string& text) {
 // Compares `actual` (made Visible) with tests/golden/terminal/<name>; VG_UPDATE_GOLDEN=1
 // rewrites the file instead.
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(VG_GOLDEN_DIR) + "/terminal/" + name;
   const std::string visible = Visible(actual);
   if (const char* update = std::getenv("VG_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << visible;
+    vg::test::WriteFile(std::string(VG_GOLDEN_DIR) + "/terminal/" + name, visible);
     return;
   }
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "missing golden file " << path;
-  std::stringstream expected;
-  expected << file.rdbuf();
-  EXPECT_EQ(visible, expected.str()) << "golden file " << path;
+  EXPECT_EQ(visible, vg::test::Golden("terminal/" + name)) << "golden file terminal/" << name;
 }
 
 }  // namespace vg::kit::terminal::testing
