@@ -65,8 +65,6 @@ Result<std::string> Base64Decode(std::string_view text, Base64Encoding encoding)
       ++pad;
     }
   }
-  if (data_len % 4 == 1) return CorruptAt(data_len - 1);
-
   std::string out;
   out.reserve(data_len / 4 * 3 + 2);
   unsigned acc = 0;
@@ -81,6 +79,7 @@ Result<std::string> Base64Decode(std::string_view text, Base64Encoding encoding)
       out += static_cast<char>(acc >> bits & 0xFF);
     }
   }
+  if (data_len % 4 == 1) return CorruptAt(data_len - 1);  // a lone character carries no byte
   return out;
 }
 

@@ -88,13 +88,15 @@ util::Result<Json> ParseJson(std::string_view bytes) {
     }
     return true;
   };
+  const auto nested_too_deep = [] {
+    return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  };
   try {
     Json doc = Json::parse(RepairUtf8(bytes), limit_depth);
-    if (too_deep) {
-      return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    }
+    if (too_deep) return nested_too_deep();
     return doc;
   } catch (const Json::exception& e) {
+    if (too_deep) return nested_too_deep();
     return util::Error::Text(ParseMessage(e.what()));
   }
 }

@@ -66,7 +66,9 @@ class Store {
       std::unique_lock lock(mutex_);
       load_err = EnsureLoaded();
       change(data_);
-      save_err = save();
+      // A file that exists but could not be read still holds the user's session; replacing it
+      // with what little is in memory would lose that.
+      save_err = load_failure_ ? NotSaved() : save();
     }
     Report(load_err);
     Report(save_err);
@@ -76,8 +78,15 @@ class Store {
   // callers wait. Only the caller that ran the load sees its error.
   util::Error EnsureLoaded() {
     util::Error err;
-    std::call_once(loaded_, [&] { err = persistor_->Load(data_); });
+    std::call_once(loaded_, [&] {
+      err = persistor_->Load(data_);
+      load_failure_ = err;
+    });
     return err;
+  }
+
+  util::Error NotSaved() const {
+    return util::Error::Text("configuration not saved, because loading it failed: " + load_failure_.text());
   }
 
   // Outside the lock, so that a handler may use the store.
@@ -89,6 +98,7 @@ class Store {
   Data data_;
   ErrorHandler on_error_;
   std::once_flag loaded_;
+  util::Error load_failure_;
   std::shared_mutex mutex_;
 };
 
