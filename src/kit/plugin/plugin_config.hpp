@@ -1,0 +1,84 @@
+// The plug-in's own settings: one JSON object in "config.json" of the plug-in's directory,
+// loaded on first use and saved whole after every change.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "util/result.hpp"
+
+namespace vg::kit::plugin {
+
+// A stored value that does not convert to the type asked for.
+class PluginConfigInvalidTypeError : public util::ErrorDetail {
+ public:
+  PluginConfigInvalidTypeError(std::string key, std::string expectedType, nlohmann::json value)
+      : Key(std::move(key)), ExpectedType(std::move(expectedType)), Value(std::move(value)) {}
+  std::string text() const override;
+
+  std::string Key;
+  std::string ExpectedType;
+  nlohmann::json Value;
+};
+
+// A getter's answer: the value (the default after a failed conversion) and possibly an error.
+template <class T>
+struct ConfigValue {
+  T value{};
+  util::Error error;
+};
+
+class PluginConfig {
+ public:
+  // `onLoadError` is called when the file cannot be loaded; the context's handler stops the plug-in.
+  PluginConfig(std::string path, std::function<void(const util::Error&)> onLoadError);
+
+  // The value, or nothing when the key is absent or null.
+  std::optional<nlohmann::json> Get(const std::string& key);
+  nlohmann::json GetWithDefault(const std::string& key, nlohmann::json defaultValue);
+  bool Exists(const std::string& key);
+
+  ConfigValue<std::string> GetString(const std::string& key);
+  ConfigValue<std::string> GetStringWithDefault(const std::string& key, std::string defaultValue);
+  ConfigValue<bool> GetBool(const std::string& key);
+  ConfigValue<bool> GetBoolWithDefault(const std::string& key, bool defaultValue);
+  ConfigValue<std::int64_t> GetInt(const std::string& key);
+  ConfigValue<std::int64_t> GetIntWithDefault(const std::string& key, std::int64_t defaultValue);
+  ConfigValue<double> GetFloat(const std::string& key);
+  ConfigValue<double> GetFloatWithDefault(const std::string& key, double defaultValue);
+
+  ConfigValue<std::vector<nlohmann::json>> GetSlice(const std::string& key);
+  ConfigValue<std::vector<std::string>> GetStringSlice(const std::string& key);
+  ConfigValue<std::vector<std::int64_t>> GetIntSlice(const std::string& key);
+  ConfigValue<std::vector<double>> GetFloatSlice(const std::string& key);
+  ConfigValue<std::map<std::string, nlohmann::json>> GetStringMap(const std::string& key);
+  ConfigValue<std::map<std::string, std::string>> GetStringMapString(const std::string& key);
+
+  // Change the setting and save the whole file; a failed save keeps the change in memory.
+  util::Error Set(const std::string& key, nlohmann::json value);
+  util::Error Erase(const std::string& key);
+
+ private:
+  void LoadOnce();
+  util::Error Save();
+  template <class T, class Convert>
+  ConfigValue<T> Scalar(const std::string& key, T defaultValue, const char* expectedType, Convert convert);
+  template <class T, class Convert>
+  ConfigValue<std::vector<T>> List(const std::string& key, const char* expectedType, Convert convert);
+
+  std::string path_;
+  std::function<void(const util::Error&)> onLoadError_;
+  nlohmann::json data_ = nlohmann::json::object();
+  std::once_flag loaded_;
+  std::shared_mutex lock_;
+};
+
+}  // namespace vg::kit::plugin
