@@ -4,12 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "kit/configuration/lx_config_data.hpp"
 #include "kit/i18n/translate.hpp"
 
 namespace vg::kit::plugin {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 // The word for a stored value's type in error texts.
 std::string TypeName(const Json& value) {
@@ -136,6 +137,15 @@ std::optional<double> ToFloat(const Json& value) {
   return std::nullopt;
 }
 
+// The settings hold every number as a double, whatever form the file gives it.
+Json NumbersAsFloat(const Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!value.is_structured()) return value;
+  Json out = value;
+  for (auto& element : out) element = NumbersAsFloat(element);
+  return out;
+}
+
 util::Error InvalidType(const std::string& key, const char* expectedType, const Json& value) {
   return util::Error::Make<PluginConfigInvalidTypeError>(key, expectedType, value);
 }
@@ -148,7 +158,25 @@ std::string PluginConfigInvalidTypeError::text() const {
 }
 
 PluginConfig::PluginConfig(std::string path, std::function<void(const util::Error&)> onLoadError)
-    : path_(std::move(path)), onLoadError_(std::move(onLoadError)) {}
+    : persistor_(std::move(path)), onLoadError_(std::move(onLoadError)) {}
+
+void PluginConfig::LoadOnce() {
+  std::call_once(loaded_, [this] {
+    configuration::RawData file;
+    if (auto err = persistor_.Load(file)) {
+      onLoadError_(err);
+      return;
+    }
+    for (const auto& [key, value] : file.Map().items()) data_[key] = NumbersAsFloat(value);
+  });
+}
+
+util::Error PluginConfig::Save() {
+  if (auto err = persistor_.Save(configuration::RawData(data_))) {
+    return util::Error::Text(i18n::T("Unable to save plugin config: ") + err.text());
+  }
+  return {};
+}
 
 std::optional<Json> PluginConfig::Get(const std::string& key) {
   LoadOnce();

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/configuration/persistor.hpp"
 #include "util/result.hpp"
 
 namespace vg::kit::plugin {
@@ -20,13 +21,13 @@ namespace vg::kit::plugin {
 // A stored value that does not convert to the type asked for.
 class PluginConfigInvalidTypeError : public util::ErrorDetail {
  public:
-  PluginConfigInvalidTypeError(std::string key, std::string expectedType, nlohmann::json value)
+  PluginConfigInvalidTypeError(std::string key, std::string expectedType, nlohmann::ordered_json value)
       : Key(std::move(key)), ExpectedType(std::move(expectedType)), Value(std::move(value)) {}
   std::string text() const override;
 
   std::string Key;
   std::string ExpectedType;
-  nlohmann::json Value;
+  nlohmann::ordered_json Value;
 };
 
 // A getter's answer: the value (the default after a failed conversion) and possibly an error.
@@ -42,8 +43,8 @@ class PluginConfig {
   PluginConfig(std::string path, std::function<void(const util::Error&)> onLoadError);
 
   // The value, or nothing when the key is absent or null.
-  std::optional<nlohmann::json> Get(const std::string& key);
-  nlohmann::json GetWithDefault(const std::string& key, nlohmann::json defaultValue);
+  std::optional<nlohmann::ordered_json> Get(const std::string& key);
+  nlohmann::ordered_json GetWithDefault(const std::string& key, nlohmann::ordered_json defaultValue);
   bool Exists(const std::string& key);
 
   ConfigValue<std::string> GetString(const std::string& key);
@@ -55,15 +56,15 @@ class PluginConfig {
   ConfigValue<double> GetFloat(const std::string& key);
   ConfigValue<double> GetFloatWithDefault(const std::string& key, double defaultValue);
 
-  ConfigValue<std::vector<nlohmann::json>> GetSlice(const std::string& key);
+  ConfigValue<std::vector<nlohmann::ordered_json>> GetSlice(const std::string& key);
   ConfigValue<std::vector<std::string>> GetStringSlice(const std::string& key);
   ConfigValue<std::vector<std::int64_t>> GetIntSlice(const std::string& key);
   ConfigValue<std::vector<double>> GetFloatSlice(const std::string& key);
-  ConfigValue<std::map<std::string, nlohmann::json>> GetStringMap(const std::string& key);
+  ConfigValue<std::map<std::string, nlohmann::ordered_json>> GetStringMap(const std::string& key);
   ConfigValue<std::map<std::string, std::string>> GetStringMapString(const std::string& key);
 
   // Change the setting and save the whole file; a failed save keeps the change in memory.
-  util::Error Set(const std::string& key, nlohmann::json value);
+  util::Error Set(const std::string& key, nlohmann::ordered_json value);
   util::Error Erase(const std::string& key);
 
  private:
@@ -74,9 +75,9 @@ class PluginConfig {
   template <class T, class Convert>
   ConfigValue<std::vector<T>> List(const std::string& key, const char* expectedType, Convert convert);
 
-  std::string path_;
+  configuration::DiskPersistor persistor_;
   std::function<void(const util::Error&)> onLoadError_;
-  nlohmann::json data_ = nlohmann::json::object();
+  nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
   std::once_flag loaded_;
   std::shared_mutex lock_;
 };
