@@ -2,33 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "catalogue_text.hpp"
 #include "kit/i18n/store.hpp"
-#include "plugin/i18n/assets.hpp"
 #include "plugin/i18n/doc_address.hpp"
 #include "plugin/i18n/translate.hpp"
 
 namespace vg::plugin::i18n {
 namespace {
-
-std::string PluginPath(std::string_view locale) { return "plugin/i18n/resources/" + std::string(locale) + ".all.json"; }
-
-// The text the embedded plug-in catalogue of `locale` holds for `id`, the doc address filled in.
-std::string CatalogueText(std::string_view locale, const std::string& id) {
-  auto json = Asset(PluginPath(locale));
-  EXPECT_TRUE(json.ok()) << json.error().text();
-  for (const auto& e : nlohmann::json::parse(*json)) {
-    if (e.at("id") != id) continue;
-    auto text = e.at("translation").get<std::string>();
-    if (auto at = text.find(kDocAddressToken); at != std::string::npos) {
-      text.replace(at, kDocAddressToken.size(), kVpcSecurityDocsURL);
-    }
-    return text;
-  }
-  ADD_FAILURE() << "no " << id << " in " << locale;
-  return {};
-}
 
 class FakeDetector : public Detector {
  public:

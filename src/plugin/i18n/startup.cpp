@@ -1,0 +1,19 @@
+#include "plugin/i18n/startup.hpp"
+
+#include "kit/configuration/repository.hpp"
+#include "kit/i18n/tfunc.hpp"
+#include "plugin/i18n/init.hpp"
+
+namespace vg::plugin::i18n {
+
+util::Error InitTranslations(const Detector& detector) {
+  if (auto err = kit::i18n::InitEnglish()) return err;
+  // An unreadable host file only means no stored locale.
+  auto config = kit::configuration::NewCoreConfig([](const util::Error&) {});
+  auto func = Init([&] { return config->Locale(); }, detector);
+  if (!func) return func.error();
+  SetT(std::move(*func));
+  return {};
+}
+
+}  // namespace vg::plugin::i18n
