@@ -3,7 +3,7 @@
 #include <ctime>
 #include <optional>
 
-#include "plugin/utils/trace_line.hpp"
+#include "kit/trace/printer.hpp"
 
 namespace vg::plugin::utils {
 namespace {
@@ -61,8 +61,8 @@ std::string HumanizeDate(const std::string& theDate) {
   if (theDate == "1970-01-01T00:00:00.000Z") return "-";
   auto parsed = ParseUtc(theDate);
   if (!parsed) {
-    TraceLine("returning as usual " + std::string("parsing time \"") + theDate +
-              "\": not a UTC date-time of the form 2006-01-02T15:04:05Z\n");
+    const std::string why = "parsing time \"" + theDate + "\": not a UTC date-time of the form YYYY-MM-DDThh:mm:ssZ";
+    kit::trace::Logger().Printf("returning as usual %s\n", {why});
     return theDate;
   }
   const std::time_t when = timegm(&parsed->tm);

@@ -1,0 +1,17 @@
+#include "plugin/utils/paging.hpp"
+
+#include "util/url.hpp"
+
+namespace vg::plugin::utils {
+
+std::string GetNext(const std::optional<models::PageLink>& next) {
+  if (!next || !next->Href) return "";
+  const auto url = util::ParseURL(*next->Href);
+  if (!url.ok()) return "";
+  const auto query = url->Query();
+  const auto start = query.find("start");
+  if (start == query.end() || start->second.empty()) return "";
+  return start->second.front();
+}
+
+}  // namespace vg::plugin::utils
