@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/plugin/start.hpp"
+#include "kit/terminal/colors.hpp"
 #include "plugin/i18n/startup.hpp"
 #include "plugin/velora_cli_plugin.hpp"
 
@@ -17,6 +18,7 @@ int Main(int argc, char** argv) {
     std::cerr << err.text() << "\n";
     return 1;
   }
+  kit::terminal::InitColorSupport();
   VeloraCliPlugin plugin;
   return kit::plugin::StartWithArgs(plugin, args);
 }

@@ -1,8 +1,32 @@
 #include "plugin/velora_cli_plugin.hpp"
 
+#include <cstdlib>
+
+#include "cli/exit_error.hpp"
+#include "kit/terminal/colors.hpp"
+#include "kit/terminal/streams.hpp"
+#include "kit/trace/printer.hpp"
+#include "plugin/commands/dispatch.hpp"
+#include "plugin/commands/help.hpp"
+#include "plugin/i18n/translate.hpp"
 #include "plugin/metadata/catalogue.hpp"
 
 namespace vg::plugin {
+namespace {
+
+std::string TraceSetting(kit::plugin::PluginContext& context) {
+  for (const char* name : {"KAVEXCLOUD_TRACE", "LUMORA_TRACE"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return v;
+  }
+  return context.Trace();
+}
+
+void initTrace(kit::plugin::PluginContext& context) {
+  kit::trace::SetLogger(kit::trace::NewLogger(TraceSetting(context), kit::terminal::ErrOutput()));
+}
+
+}  // namespace
 
 kit::plugin::PluginMetadata VeloraCliPlugin::GetMetadata() {
   kit::plugin::PluginMetadata m;
@@ -17,6 +41,25 @@ kit::plugin::PluginMetadata VeloraCliPlugin::GetMetadata() {
   return m;
 }
 
-int VeloraCliPlugin::Run(kit::plugin::PluginContext&, const std::vector<std::string>&) { return 0; }
+int VeloraCliPlugin::Run(kit::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  if (!ui_) ui_ = kit::terminal::NewStdUI();
+  initTrace(context);
+  commands::initCustomizedHelp([&context] { return context.CLIName(); });
+
+  cli::App app = commands::GetCliApp(context, *ui_);
+  app.Version = "0.4.0";
+  app.Writer = &ui_->Writer();
+  app.ErrWriter = &kit::terminal::ErrOutput();
+
+  std::vector<std::string> words{"vg"};
+  words.insert(words.end(), args.begin(), args.end());
+  const util::Error err = app.Run(words);
+  if (const auto status = cli::ExitStatusOf(err)) return *status;
+  if (err) {
+    kit::trace::Logger().Println({i18n::T("Failing with error: "), err.text()});
+    ui_->Say(kit::terminal::FailureColor(i18n::T("FAILED")));
+  }
+  return 0;
+}
 
 }  // namespace vg::plugin
