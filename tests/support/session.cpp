@@ -53,6 +53,8 @@ ProcessOptions SessionEnv(const std::string& dir, std::map<std::string, std::opt
       {"KAVEXCLOUD_TRACE", std::nullopt},
       {"LANG", "C"},
       {"TZ", "UTC"},
+      {"LC_ALL", std::nullopt},
+      {"LC_MESSAGES", std::nullopt},
   };
   for (auto& [k, v] : more) env[k] = v;
   return WithEnv(std::move(env), std::move(input));
