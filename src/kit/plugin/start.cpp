@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include "kit/i18n/tfunc.hpp"
+#include "kit/plugin/plugin_context.hpp"
+
 namespace vg::kit::plugin {
 namespace {
 
@@ -19,7 +22,14 @@ void WriteAll(int fd, const std::string& data) {
   }
 }
 
-int CommandRun(Plugin&, const PluginMetadata&, const std::vector<std::string>&) { return 0; }
+// The command run: the session's context, the kit speaking the session's language, then the
+// plug-in's own run.
+int CommandRun(Plugin& plugin, const PluginMetadata& metadata, const std::vector<std::string>& args) {
+  auto context = InitPluginContext(metadata.Name);
+  const std::string locale = context->Locale();
+  if (auto t = i18n::Tfunc({locale}); t.ok()) i18n::SetT(*t);
+  return plugin.Run(*context, args);
+}
 
 }  // namespace
 
