@@ -367,7 +367,8 @@ class CurlTransport : public Transport {
     setLong(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1);
 
     if (const auto deadline = request.Ctx.Deadline()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      // Rounded up: libcurl's clock starts after this, so its time-out fires past the deadline.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       if (left.count() <= 0) return FromContext(request.Ctx.Err());
       setLong(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     }
@@ -469,7 +470,7 @@ class CurlTransport : public Transport {
         return make(TransportErrorKind::kOther);
       case CURLE_OPERATION_TIMEDOUT: {
         const auto deadline = ex.request->Ctx.Deadline();
-        if (deadline && Clock::now() >= *deadline) {
+        if (deadline && Clock::now() + std::chrono::milliseconds(5) >= *deadline) {
           return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
         }
         curl_off_t connected_us = 0;
