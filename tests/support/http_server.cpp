@@ -52,10 +52,12 @@ bool Accepts(int port) {
   return ok;
 }
 
-// Reads more bytes into `buffer`; false on end of stream, error or 5 s of silence.
-bool ReadMore(int fd, std::string& buffer) {
+// Reads more bytes into `buffer`; false on end of stream, error, 5 s of silence or `stop`.
+bool ReadMore(int fd, std::string& buffer, const std::atomic<bool>& stop) {
   pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, 5000) <= 0) return false;
+  int ready = 0;
+  for (int waited = 0; ready == 0 && waited < 5000 && !stop; waited += 20) ready = poll(&p, 1, 20);
+  if (ready <= 0) return false;
   char chunk[4096];
   const ssize_t n = read(fd, chunk, sizeof chunk);
   if (n <= 0) return false;
@@ -264,10 +266,7 @@ RawHttpServer::RawHttpServer() {
 }
 
 RawHttpServer::~RawHttpServer() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
+  stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (listen_fd_ >= 0) close(listen_fd_);
 }
@@ -293,10 +292,7 @@ std::size_t RawHttpServer::Connections() const {
 
 void RawHttpServer::Serve() {
   for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stop_) return;
-    }
+    if (stop_) return;
     pollfd p{listen_fd_, POLLIN, 0};
     if (poll(&p, 1, 20) <= 0) continue;
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -315,7 +311,7 @@ void RawHttpServer::Handle(int fd) {
   for (;;) {
     std::size_t length = 0;
     while ((length = CompleteRequest(buffer)) == 0) {
-      if (!ReadMore(fd, buffer)) return;
+      if (!ReadMore(fd, buffer, stop_)) return;
     }
     std::pair<std::string, bool> response;
     {

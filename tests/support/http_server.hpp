@@ -17,6 +17,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -143,7 +144,7 @@ class RawHttpServer {
 
   int listen_fd_ = -1;
   int port_ = 0;
-  bool stop_ = false;
+  std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::deque<std::pair<std::string, bool>> responses_;
   std::vector<std::string> requests_;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace vg::kit::rest {
@@ -166,6 +167,7 @@ struct Exchange {
   bool https = false;
   std::chrono::milliseconds tls_timeout{0};
   Clock::time_point start;
+  std::optional<Clock::time_point> tls_started;  // the first handshake message went out
   bool connection_ready = false;  // TCP and TLS done, the request is about to go out
   enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake } abort = Abort::kNone;
 
@@ -241,6 +243,14 @@ int OnPrereq(void* user, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
+// Verbose output is switched on only to learn when the TLS handshake begins; the texts
+// themselves are dropped.
+int OnDebug(CURL*, curl_infotype type, char*, size_t, void* user) {
+  auto* ex = static_cast<Exchange*>(user);
+  if (type == CURLINFO_SSL_DATA_OUT && !ex->tls_started) ex->tls_started = Clock::now();
+  return 0;
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* ex = static_cast<Exchange*>(user);
   if (auto err = ex->request->Ctx.Err()) {
@@ -249,22 +259,19 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
                                                                         : Exchange::Abort::kDeadline;
     return 1;
   }
-  if (ex->https && !ex->connection_ready && ex->api->version >= kPrereqVersion) {
-    curl_off_t connected_us = 0;
-    ex->api->easy_getinfo(ex->easy, CURLINFO_CONNECT_TIME_T, &connected_us);
-    if (connected_us > 0) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - ex->start);
-      if (elapsed.count() - connected_us > std::chrono::microseconds(ex->tls_timeout).count()) {
-        ex->abort = Exchange::Abort::kTLSHandshake;
-        return 1;
-      }
-    }
+  if (ex->tls_started && !ex->connection_ready && Clock::now() - *ex->tls_started > ex->tls_timeout) {
+    ex->abort = Exchange::Abort::kTLSHandshake;
+    return 1;
   }
   return 0;
 }
 
 // OpenSSL's verification results, as libcurl reports them.
 TransportErrorKind CertificateKind(long verify_result, std::string_view message) {
+  // libcurl checks the host name itself once the chain is good, and says so only in words.
+  if (Contains(message, "subject name") || Contains(message, "host name") || Contains(message, "hostname")) {
+    return TransportErrorKind::kCertificateHostName;
+  }
   switch (verify_result) {
     case 62:  // host name mismatch
     case 64:  // IP address mismatch
@@ -276,15 +283,11 @@ TransportErrorKind CertificateKind(long verify_result, std::string_view message)
     case 21:  // unable to verify the first certificate
     case 27:  // certificate not trusted
       return TransportErrorKind::kCertificateUnknownAuthority;
-    case 0:
+    case 0:  // no result (a TLS library that reports none)
+    case 1:  // unspecified
       break;
     default:
       return TransportErrorKind::kCertificateInvalid;
-  }
-  // A good chain that failed libcurl's own host name check, or a TLS library that reports
-  // no verification code: the message tells.
-  if (Contains(message, "subject name") || Contains(message, "host name") || Contains(message, "hostname")) {
-    return TransportErrorKind::kCertificateHostName;
   }
   if (Contains(message, "issuer") || Contains(message, "self-signed") || Contains(message, "self signed") ||
       Contains(message, "unknown authority") || Contains(message, "not trusted")) {
@@ -423,9 +426,12 @@ class CurlTransport : public Transport {
     setLong(CURLOPT_NOPROGRESS, 0);
     setPtr(CURLOPT_XFERINFOFUNCTION, reinterpret_cast<const void*>(&OnProgress));
     setPtr(CURLOPT_XFERINFODATA, &ex);
-    if (api.version >= kPrereqVersion) {
+    if (api.version >= kPrereqVersion && ex.https) {
       setPtr(CURLOPT_PREREQFUNCTION, reinterpret_cast<const void*>(&OnPrereq));
       setPtr(CURLOPT_PREREQDATA, &ex);
+      setLong(CURLOPT_VERBOSE, 1);
+      setPtr(CURLOPT_DEBUGFUNCTION, reinterpret_cast<const void*>(&OnDebug));
+      setPtr(CURLOPT_DEBUGDATA, &ex);
     }
 
     ex.start = Clock::now();
