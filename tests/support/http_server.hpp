@@ -42,7 +42,15 @@ struct RecordedRequest {
   // Header fields (names as sent), grouped by name in case-insensitive order, the values of
   // one name in the order received.
   std::vector<std::pair<std::string, std::string>> Headers;
+  // The body; a multipart/form-data body is parsed by the server into Parts instead.
   std::string Body;
+  struct Part {
+    std::string Name;
+    std::string Filename;
+    std::string ContentType;
+    std::string Content;
+  };
+  std::vector<Part> Parts;
   // The client side's port: two requests with the same port came over one connection.
   int RemotePort = -1;
 

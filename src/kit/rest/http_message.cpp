@@ -1,7 +1,5 @@
 #include "kit/rest/http_message.hpp"
 
-#include <iterator>
-#include <sstream>
 
 namespace vg::kit::rest {
 
@@ -20,12 +18,19 @@ Body Body::Stream(std::shared_ptr<std::istream> stream) {
 
 util::Error Body::Buffer() {
   if (!stream_) return {};
-  std::ostringstream copy;
-  copy << stream_->rdbuf();
-  if (stream_->bad()) return util::Error::Text("read error on the request body stream");
-  data_ = copy.str();
+  auto data = ReadAll(*stream_);
+  if (!data) return util::Error::Text("read error on the request body stream");
+  data_ = std::move(*data);
   stream_.reset();
   return {};
+}
+
+util::Result<std::string> ReadAll(std::istream& in) {
+  std::string out;
+  char chunk[8192];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return util::Error::Text("read error");
+  return out;
 }
 
 std::string HttpResponse::Status() const {

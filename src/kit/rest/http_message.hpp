@@ -69,6 +69,9 @@ struct HttpResponse {
   std::string Status() const;
 };
 
+// Everything left in a stream; an error when reading fails (not at its end).
+util::Result<std::string> ReadAll(std::istream& in);
+
 // The standard reason phrase of a status code ("Not Found"), or "" for an unknown code.
 std::string StatusText(int code);
 

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 
 namespace vg::kit::rest {
 namespace {
@@ -188,10 +187,9 @@ util::Result<rest::Body> Request::BuildFormMultipart() {
     for (const auto& file : files) {
       std::string content;
       if (file.Content) {
-        std::ostringstream copy;
-        copy << file.Content->rdbuf();
-        if (file.Content->bad()) return Error::Text("read error on the file part \"" + file.Name + "\"");
-        content = copy.str();
+        auto data = ReadAll(*file.Content);
+        if (!data) return Error::Text("read error on the file part \"" + file.Name + "\"");
+        content = std::move(*data);
         if (auto* f = dynamic_cast<std::ifstream*>(file.Content.get())) f->close();
       }
       writer.Part({{"Content-Disposition",

@@ -1,13 +1,13 @@
 #include "kit/trace/trace_transport.hpp"
 
 #include <cstdio>
-#include <ctime>
 #include <string_view>
 
 #include "kit/i18n/translate.hpp"
 #include "kit/trace/dump.hpp"
 #include "kit/trace/printer.hpp"
 #include "kit/trace/sanitize.hpp"
+#include "util/rfc3339.hpp"
 
 namespace vg::kit::trace {
 namespace {
@@ -17,7 +17,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// Headings of the trace blocks are bold when colours are on.
+// Headings of the trace blocks are bold when colours are on. TODO: call the terminal's
+// HeaderColor once the colour switch lives there; until then the headings stay plain.
 std::string HeaderColor(const std::string& text) { return text; }
 
 void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
@@ -60,19 +61,10 @@ std::shared_ptr<rest::Transport> NewTraceLoggingTransport(std::shared_ptr<rest::
 }
 
 std::string FormatTraceTime(SystemClock::time_point time) {
-  const std::time_t t = SystemClock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-  std::string out = stamp;
-  long offset = local.tm_gmtoff;
-  if (offset == 0) return out + "Z";
-  const char sign = offset < 0 ? '-' : '+';
-  if (offset < 0) offset = -offset;
-  char zone[48];
-  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", sign, offset / 3600, (offset % 3600) / 60);
-  return out + zone;
+  const auto since = time.time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+  const auto local = util::DateTime::FromUnixLocal(seconds.count());
+  return util::FormatDateTime(local, util::DateTimeFormat{util::DateTimeFormat::Fraction::kNone});
 }
 
 }  // namespace vg::kit::trace
