@@ -150,21 +150,17 @@ bool ValidUserInfo(std::string_view s) {
   return true;
 }
 
-Error SetPath(URL& u, std::string_view p) {
-  auto path = Unescape(p, Mode::kPath);
-  if (!path) return path.error();
-  u.Path = *path;
-  u.RawPath = Escape(u.Path, Mode::kPath) == p ? std::string() : std::string(p);
+// Decodes `raw` into `decoded`, and keeps `raw` in `rawOut` only when the default escaping
+// of the decoded text would not give it back.
+Error SetEscaped(std::string_view raw, Mode mode, std::string& decoded, std::string& rawOut) {
+  auto text = Unescape(raw, mode);
+  if (!text) return text.error();
+  decoded = *text;
+  rawOut = Escape(decoded, mode) == raw ? std::string() : std::string(raw);
   return {};
 }
 
-Error SetFragment(URL& u, std::string_view f) {
-  auto frag = Unescape(f, Mode::kFragment);
-  if (!frag) return frag.error();
-  u.Fragment = *frag;
-  u.RawFragment = Escape(u.Fragment, Mode::kFragment) == f ? std::string() : std::string(f);
-  return {};
-}
+Error SetPath(URL& u, std::string_view p) { return SetEscaped(p, Mode::kPath, u.Path, u.RawPath); }
 
 // Splits off the scheme ("http:"); an empty scheme when the text does not start with one.
 Result<std::pair<std::string, std::string_view>> SplitScheme(std::string_view raw) {
@@ -490,7 +486,9 @@ Result<URL> ParseURL(std::string_view raw) {
   const auto hash = raw.find('#');
   auto url = ParseWithoutFragment(raw.substr(0, hash));
   Error err = url.error();
-  if (!err && hash != std::string_view::npos) err = SetFragment(*url, raw.substr(hash + 1));
+  if (!err && hash != std::string_view::npos) {
+    err = SetEscaped(raw.substr(hash + 1), Mode::kFragment, url->Fragment, url->RawFragment);
+  }
   if (err) return Error::Text("parse " + Quoted(raw) + ": " + err.text());
   return url;
 }

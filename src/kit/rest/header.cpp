@@ -12,10 +12,13 @@ bool IsTokenByte(unsigned char c) {
 
 }  // namespace
 
+bool IsToken(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return IsTokenByte(static_cast<unsigned char>(c)); });
+}
+
 std::string CanonicalHeaderKey(std::string_view key) {
-  if (!std::all_of(key.begin(), key.end(), [](char c) { return IsTokenByte(static_cast<unsigned char>(c)); })) {
-    return std::string(key);
-  }
+  if (!IsToken(key)) return std::string(key);
   std::string out(key);
   bool upper = true;
   for (char& c : out) {

@@ -15,6 +15,9 @@ namespace vg::kit::rest {
 // name (a blank, for example) is returned unchanged.
 std::string CanonicalHeaderKey(std::string_view key);
 
+// Whether `text` is a non-empty HTTP token (the syntax of header names and methods).
+bool IsToken(std::string_view text);
+
 class Header {
  public:
   using Fields = std::map<std::string, std::vector<std::string>>;

@@ -8,19 +8,6 @@ namespace {
 
 using util::Error;
 
-bool IsTokenByte(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool ValidMethod(std::string_view method) {
-  if (method.empty()) return false;
-  for (const char c : method) {
-    if (!IsTokenByte(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
 // A fresh boundary for every multipart body: 30 random bytes in hex.
 std::string RandomBoundary() {
   static const char kHex[] = "0123456789abcdef";
@@ -144,7 +131,7 @@ util::Result<HttpRequest> Request::Build() {
   auto body = BuildBody();
   if (!body) return body.error();
   const std::string method = method_.empty() ? "GET" : method_;
-  if (!ValidMethod(method)) return Error::Text("invalid method \"" + method + "\"");
+  if (!IsToken(method)) return Error::Text("invalid method \"" + method + "\"");
   auto parsed = util::ParseURL(*url);
   if (!parsed) return parsed.error();
 
