@@ -1,0 +1,120 @@
+// A generic REST client: sends a Request and decodes a JSON answer into a value the caller
+// names. Status outside 200-299 gives an ErrorResponse unless the caller asked for the error
+// body to be decoded and it decodes.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/rest/context.hpp"
+#include "kit/rest/header.hpp"
+#include "kit/rest/http_client.hpp"
+#include "kit/rest/http_message.hpp"
+#include "kit/rest/request.hpp"
+#include "util/result.hpp"
+
+namespace vg::kit::rest {
+
+// An answer with a status outside 200-299 that was not decoded into an error value.
+class ErrorResponse : public util::ErrorDetail {
+ public:
+  ErrorResponse(int statusCode, std::string message) : StatusCode(statusCode), Message(std::move(message)) {}
+  std::string text() const override;
+
+  int StatusCode;
+  std::string Message;  // the raw response body
+};
+
+// A success answer without a body where a value was to be decoded.
+class EmptyResponseBodyError : public util::ErrorDetail {
+ public:
+  std::string text() const override { return "empty response body"; }
+};
+// The one ErrEmptyResponseBody value.
+const util::Error& ErrEmptyResponseBody();
+
+// Where an answer's body goes: nowhere, into a byte sink, or decoded from JSON.
+class ResponseValue {
+ public:
+  // Decodes a body; `firstValueOnly` accepts text after the first JSON value.
+  using Decoder = std::function<util::Error(std::string_view body, bool firstValueOnly)>;
+
+  ResponseValue() = default;
+  ResponseValue(std::nullptr_t) {}  // NOLINT: "none" reads naturally at call sites
+
+  // The raw body is copied into the sink.
+  static ResponseValue Sink(std::ostream& sink);
+  static ResponseValue Sink(std::string& sink);
+  // The body is decoded as JSON into `target` (any type nlohmann can convert to).
+  template <class T>
+  static ResponseValue Json(T& target) {
+    ResponseValue v;
+    v.decode_ = [&target](std::string_view body, bool firstValueOnly) -> util::Error {
+      try {
+        if constexpr (nlohmann::detail::is_basic_json<T>::value) {
+          target = ParseJson<T>(body, firstValueOnly);
+        } else {
+          target = ParseJson<nlohmann::ordered_json>(body, firstValueOnly).template get<T>();
+        }
+        return {};
+      } catch (const std::exception& e) {
+        return util::Error::Text(e.what());
+      }
+    };
+    return v;
+  }
+  // A decoder of the caller's own.
+  static ResponseValue Custom(Decoder decode);
+
+  bool IsNone() const { return !decode_ && !sink_; }
+  bool IsSink() const { return sink_ != nullptr; }
+  util::Error CopyTo(std::string_view body) const { return sink_(body); }
+  util::Error Decode(std::string_view body, bool firstValueOnly) const { return decode_(body, firstValueOnly); }
+
+ private:
+  template <class J>
+  static J ParseJson(std::string_view body, bool firstValueOnly) {
+    if (!firstValueOnly) return J::parse(body.begin(), body.end());
+    J value;
+    std::istringstream in{std::string(body)};
+    in >> value;
+    return value;
+  }
+
+  Decoder decode_;
+  std::function<util::Error(std::string_view)> sink_;
+};
+
+// What an exchange gave: the response when one arrived (also beside an ErrorResponse or a
+// decoding error), and the error.
+struct ClientResponse {
+  std::optional<HttpResponse> Response;
+  util::Error Err;
+};
+
+class Client {
+ public:
+  // Null sends with DefaultHttpClient().
+  std::shared_ptr<const HttpClient> HTTPClient;
+  // Fields every request gets unless it sets the field itself.
+  Header DefaultHeader;
+
+  ClientResponse DoWithContext(const Context& ctx, Request& request, const ResponseValue& respV,
+                               const ResponseValue& errV) const;
+  ClientResponse Do(Request& request, const ResponseValue& respV, const ResponseValue& errV) const;
+
+ private:
+  util::Result<HttpRequest> MakeRequest(const Context& ctx, Request& request) const;
+};
+
+Client NewClient();
+
+}  // namespace vg::kit::rest

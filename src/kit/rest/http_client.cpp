@@ -1,0 +1,112 @@
+#include "kit/rest/http_client.hpp"
+
+#include <cctype>
+
+namespace vg::kit::rest {
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+std::string OpOf(const std::string& method) {
+  std::string m = method.empty() ? "GET" : method;
+  for (std::size_t i = 1; i < m.size(); ++i) m[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m[i])));
+  return m;
+}
+
+// Credentials follow a redirect only to the same host or one of its subdomains.
+bool KeepsCredentials(const util::URL& from, const util::URL& to) {
+  const std::string src = from.Hostname();
+  const std::string dst = to.Hostname();
+  if (src == dst) return true;
+  return dst.size() > src.size() && dst.compare(dst.size() - src.size(), src.size(), src) == 0 &&
+         dst[dst.size() - src.size() - 1] == '.';
+}
+
+// The Referer of a redirected request: the previous URL without credentials, and none
+// when going from https to http.
+std::string RefererFor(const util::URL& last, const util::URL& next) {
+  if (last.Scheme == "https" && next.Scheme == "http") return "";
+  util::URL ref = last;
+  ref.UserInfo.clear();
+  ref.HasUserInfo = false;
+  ref.Fragment.clear();
+  ref.RawFragment.clear();
+  return ref.String();
+}
+
+// A URL as an error shows it: a password in it is masked.
+std::string ForError(const util::URL& url) {
+  const auto colon = url.UserInfo.find(':');
+  if (colon == std::string::npos) return url.String();
+  util::URL masked = url;
+  masked.UserInfo = url.UserInfo.substr(0, colon) + ":***";
+  return masked.String();
+}
+
+}  // namespace
+
+TransportErrorKind URLError::Kind() const {
+  const auto* t = cause_.as<TransportError>();
+  return t ? t->kind() : TransportErrorKind::kOther;
+}
+
+std::string URLError::text() const {
+  if (Kind() == TransportErrorKind::kDeadlineExceeded) return cause_.text();
+  return op_ + " \"" + url_ + "\": " + cause_.text();
+}
+
+util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
+  const std::string op = OpOf(request.Method);
+  const Context ctx = request.Ctx.WithTimeout(timeout_);
+  HttpRequest* current = &request;
+  HttpRequest next;
+  for (int redirects = 0;; ++redirects) {
+    current->Ctx = ctx;
+    auto response = transport_->RoundTrip(*current);
+    if (!response) return util::Error::Make<URLError>(op, ForError(current->URL), response.error());
+
+    const int code = response->StatusCode;
+    const std::string method = current->Method.empty() ? "GET" : current->Method;
+    bool keepBody = false;
+    std::string nextMethod = method;
+    if (code == 301 || code == 302 || code == 303) {
+      if (method != "GET" && method != "HEAD") nextMethod = "GET";
+    } else if (code == 307 || code == 308) {
+      keepBody = true;
+      if (!current->Body.Replayable()) return response;
+    } else {
+      return response;
+    }
+    const std::string location = response->Header.Get("Location");
+    if (location.empty()) return response;
+    auto target = util::ParseURL(location);
+    if (!target) {
+      return util::Error::Make<URLError>(
+          op, ForError(current->URL),
+          util::Error::Text("failed to parse Location header \"" + location + "\": " + target.error().text()));
+    }
+    const util::URL nextURL = current->URL.ResolveReference(*target);
+    if (redirects + 1 >= kMaxRedirects) {
+      return util::Error::Make<URLError>(op, ForError(nextURL), util::Error::Text("stopped after 10 redirects"));
+    }
+
+    HttpRequest follow;
+    follow.Method = nextMethod;
+    follow.URL = nextURL;
+    follow.Header = current->Header;
+    if (keepBody) follow.Body = current->Body;
+    if (!KeepsCredentials(current->URL, nextURL)) {
+      for (const char* key : {"Authorization", "Www-Authenticate", "Cookie", "Cookie2"}) follow.Header.Del(key);
+    }
+    if (auto referer = RefererFor(current->URL, nextURL); !referer.empty()) follow.Header.Set("Referer", referer);
+    next = std::move(follow);
+    current = &next;
+  }
+}
+
+std::shared_ptr<const HttpClient> DefaultHttpClient() {
+  static const auto client = std::make_shared<const HttpClient>(NewTransport());
+  return client;
+}
+
+}  // namespace vg::kit::rest

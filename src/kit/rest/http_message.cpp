@@ -1,0 +1,72 @@
+#include "kit/rest/http_message.hpp"
+
+
+namespace vg::kit::rest {
+
+Body Body::Bytes(std::string data) {
+  Body body;
+  body.data_ = std::move(data);
+  return body;
+}
+
+Body Body::Stream(std::shared_ptr<std::istream> stream) {
+  Body body;
+  body.stream_ = std::move(stream);
+  body.known_length_ = false;
+  return body;
+}
+
+util::Error Body::Buffer() {
+  if (!stream_) return {};
+  auto data = ReadAll(*stream_);
+  if (!data) return util::Error::Text("read error on the request body stream");
+  data_ = std::move(*data);
+  stream_.reset();
+  return {};
+}
+
+util::Result<std::string> ReadAll(std::istream& in) {
+  std::string out;
+  char chunk[8192];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return util::Error::Text("read error");
+  return out;
+}
+
+std::string HttpResponse::Status() const {
+  return std::to_string(StatusCode) + " " + (Reason.empty() ? StatusText(StatusCode) : Reason);
+}
+
+std::string StatusText(int code) {
+  static const struct {
+    int code;
+    const char* text;
+  } kTexts[] = {
+      {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
+      {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
+      {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+      {208, "Already Reported"}, {226, "IM Used"},
+      {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
+      {304, "Not Modified"}, {305, "Use Proxy"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
+      {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+      {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"},
+      {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+      {411, "Length Required"}, {412, "Precondition Failed"}, {413, "Request Entity Too Large"},
+      {414, "Request URI Too Long"}, {415, "Unsupported Media Type"},
+      {416, "Requested Range Not Satisfiable"}, {417, "Expectation Failed"}, {418, "I'm a teapot"},
+      {421, "Misdirected Request"}, {422, "Unprocessable Entity"}, {423, "Locked"},
+      {424, "Failed Dependency"}, {425, "Too Early"}, {426, "Upgrade Required"},
+      {428, "Precondition Required"}, {429, "Too Many Requests"},
+      {431, "Request Header Fields Too Large"}, {451, "Unavailable For Legal Reasons"},
+      {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+      {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+      {506, "Variant Also Negotiates"}, {507, "Insufficient Storage"}, {508, "Loop Detected"},
+      {510, "Not Extended"}, {511, "Network Authentication Required"},
+  };
+  for (const auto& t : kTexts) {
+    if (t.code == code) return t.text;
+  }
+  return "";
+}
+
+}  // namespace vg::kit::rest

@@ -1,0 +1,77 @@
+// Sending one HTTP request and receiving its response. `Transport` is the seam: the network
+// transport made by NewTransport (over libcurl, loaded on the first exchange so that runs
+// without HTTP never pay for it) and wrappers such as the trace transport.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "kit/rest/http_message.hpp"
+#include "util/result.hpp"
+
+namespace vg::kit::rest {
+
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // One exchange: no redirects are followed. The request's context bounds it. A failure is
+  // a TransportError (or a ContextError when the context had already ended).
+  virtual util::Result<HttpResponse> RoundTrip(HttpRequest& request) = 0;
+};
+
+// Settings of the network transport that stay the same for all its exchanges.
+struct TransportOptions {
+  // Switches off the checks of the server's certificate and of its host name.
+  bool InsecureSkipVerify = false;
+  // Opening the TCP connection (name lookup included).
+  std::chrono::milliseconds ConnectTimeout{30000};
+  // From the open connection to the end of the TLS handshake.
+  std::chrono::milliseconds TLSHandshakeTimeout{10000};
+  std::chrono::seconds KeepAlive{30};
+};
+
+// The network transport: HTTP/1.1, no compression, the proxy taken from the environment on
+// each request (HTTPS_PROXY/https_proxy for https, HTTP_PROXY/http_proxy for http, with the
+// exceptions of NO_PROXY/no_proxy), the system's trust store or the file and directory named
+// by SSL_CERT_FILE and SSL_CERT_DIR. Exchanges of one process share a connection cache, so
+// consecutive exchanges reuse one connection when the server allows it; each exchange still
+// applies its own settings.
+std::shared_ptr<Transport> NewTransport(TransportOptions options = {});
+
+// Why an exchange failed in the transport, as far as callers need to tell.
+enum class TransportErrorKind {
+  kCertificateHostName,          // the certificate is not valid for the requested host name
+  kCertificateUnknownAuthority,  // the certificate is signed by an unknown authority
+  kCertificateInvalid,           // expired, not yet valid, not allowed for this use, ...
+  kDial,                         // the connection could not be opened
+  kProxyConnect,                 // the proxy could not be reached or refused the tunnel
+  kDeadlineExceeded,             // the exchange ran past its context's deadline
+  kCanceled,                     // the exchange's context was cancelled
+  kUnavailable,                  // the HTTP library could not be loaded
+  kOther,
+};
+
+class TransportError : public util::ErrorDetail {
+ public:
+  TransportError(TransportErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+  TransportErrorKind kind() const { return kind_; }
+  std::string text() const override { return message_; }
+  bool IsCertificateError() const {
+    return kind_ == TransportErrorKind::kCertificateHostName ||
+           kind_ == TransportErrorKind::kCertificateUnknownAuthority ||
+           kind_ == TransportErrorKind::kCertificateInvalid;
+  }
+
+ private:
+  TransportErrorKind kind_;
+  std::string message_;
+};
+
+namespace testing {
+// Loads an HTTP library by file name the way the first exchange loads the real one, without
+// keeping it; gives the error a missing or unusable library produces.
+util::Error TryLoadHttpLibrary(const std::string& soname);
+}  // namespace testing
+
+}  // namespace vg::kit::rest

@@ -1,0 +1,23 @@
+// HTTP messages rendered as text for the trace, every line ending in CR LF.
+#pragma once
+
+#include <string>
+
+#include "kit/rest/http_message.hpp"
+#include "util/result.hpp"
+
+namespace vg::kit::trace {
+
+// The request as written by the caller: request line, Host, the framing line of a chunked
+// body, the header fields sorted by name (one line per value), an empty line and, when
+// `withBody`, the body. Fields the transport adds while sending are not shown. A stream
+// body is read into memory so that it is still sent in full; failing to read it is the
+// only error.
+util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody);
+
+// The response: status line with the server's reason text, the framing fields, the other
+// header fields sorted by name, an empty line and, when `withBody`, the body (in chunks
+// when the server sent it so).
+std::string DumpResponse(const rest::HttpResponse& response, bool withBody);
+
+}  // namespace vg::kit::trace

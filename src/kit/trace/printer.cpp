@@ -1,0 +1,131 @@
+#include "kit/trace/printer.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "kit/i18n/translate.hpp"
+
+namespace vg::kit::trace {
+namespace {
+
+std::shared_ptr<Printer>& Current() {
+  static std::shared_ptr<Printer> logger = std::make_shared<NullLogger>();
+  return logger;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The system's error text in the lower-case form error messages use.
+std::string ErrnoText(int err) {
+  std::string text = std::strerror(err);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+}  // namespace
+
+std::string FormatValues(std::string_view format, std::initializer_list<std::string_view> values) {
+  std::string out;
+  auto next = values.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < format.size() && std::string_view("+-# 0123456789.").find(format[j]) != std::string_view::npos) ++j;
+    if (j >= format.size()) {
+      out += "%!(NOVERB)";
+      break;
+    }
+    if (format[j] == '%') {
+      out += '%';
+    } else if (next != values.end()) {
+      out += *next++;
+    } else {
+      out += std::string("%!") + format[j] + "(MISSING)";
+    }
+    i = j;
+  }
+  return out;
+}
+
+StreamLogger::~StreamLogger() { Close(); }
+
+void StreamLogger::Print(std::initializer_list<std::string_view> values) {
+  std::string text;
+  for (const auto v : values) text += v;
+  Write(text);
+}
+
+void StreamLogger::Printf(std::string_view format, std::initializer_list<std::string_view> values) {
+  std::string text = FormatValues(format, values);
+  if (text.empty() || text.back() != '\n') text += '\n';
+  Write(text);
+}
+
+void StreamLogger::Println(std::initializer_list<std::string_view> values) {
+  std::string text;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (it != values.begin()) text += ' ';
+    text += *it;
+  }
+  Write(text + "\n");
+}
+
+void StreamLogger::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void StreamLogger::Write(const std::string& text) {
+  if (out_) {
+    out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_->flush();
+    return;
+  }
+  std::size_t done = 0;
+  while (fd_ >= 0 && done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a trace that cannot be written must not stop the command
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOut) {
+  const std::string lower = Lower(setting);
+  if (lower.empty() || lower == "false") return std::make_shared<NullLogger>();
+  if (lower == "true") return std::make_shared<StreamLogger>(errOut);
+  return NewFileLogger(std::string(setting), errOut);
+}
+
+std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostream& errOut) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) return std::make_shared<StreamLogger>(fd);
+  const std::string why = "open " + path + ": " + ErrnoText(errno);
+  auto logger = std::make_shared<StreamLogger>(errOut);
+  logger->Printf("%s", {i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
+                                {{"Path", path}, {"Error", why}})});
+  return logger;
+}
+
+Printer& Logger() { return *Current(); }
+
+std::shared_ptr<Printer> SetLogger(std::shared_ptr<Printer> logger) {
+  auto previous = Current();
+  Current() = logger ? std::move(logger) : std::make_shared<NullLogger>();
+  return previous;
+}
+
+}  // namespace vg::kit::trace

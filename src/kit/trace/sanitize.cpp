@@ -1,0 +1,35 @@
+#include "kit/trace/sanitize.hpp"
+
+#include <re2/re2.h>
+
+namespace vg::kit::trace {
+namespace {
+
+// The patterns are matched byte by byte: a stray byte that is not UTF-8 inside a secret
+// must not end the match early and leave the rest of the secret readable.
+RE2::Options ByteWise() {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingLatin1);
+  return options;
+}
+
+}  // namespace
+
+std::string Sanitize(std::string_view text) {
+  // Three passes, each replacing every match. The rest of a header line includes the
+  // carriage return that ends it, so a masked line ends with a bare line feed.
+  static const RE2 header(R"re((?m)^(Authorization|X-Auth\S*): .*)re", ByteWise());
+  static const RE2 form(R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", ByteWise());
+  static const RE2 json(R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"[^\,]*")re", ByteWise());
+  static const std::string headerOut = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
+  static const std::string formOut = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";
+  static const std::string jsonOut = std::string("\"\\1\":\"") + std::string(kPrivateDataPlaceholder) + "\"";
+
+  std::string out(text);
+  RE2::GlobalReplace(&out, header, headerOut);
+  RE2::GlobalReplace(&out, form, formOut);
+  RE2::GlobalReplace(&out, json, jsonOut);
+  return out;
+}
+
+}  // namespace vg::kit::trace

@@ -1,0 +1,14 @@
+// Masking of secrets in trace text: authorization header lines, password/token/key values
+// in form and query strings, and such members in JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vg::kit::trace {
+
+inline constexpr std::string_view kPrivateDataPlaceholder = "[PRIVATE DATA HIDDEN]";
+
+std::string Sanitize(std::string_view text);
+
+}  // namespace vg::kit::trace

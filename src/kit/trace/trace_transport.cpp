@@ -1,0 +1,70 @@
+#include "kit/trace/trace_transport.hpp"
+
+#include <cstdio>
+#include <string_view>
+
+#include "kit/i18n/translate.hpp"
+#include "kit/trace/dump.hpp"
+#include "kit/trace/printer.hpp"
+#include "kit/trace/sanitize.hpp"
+#include "util/rfc3339.hpp"
+
+namespace vg::kit::trace {
+namespace {
+
+using SystemClock = std::chrono::system_clock;
+using SteadyClock = std::chrono::steady_clock;
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// Headings of the trace blocks are bold when colours are on. TODO: call the terminal's
+// HeaderColor once the colour switch lives there; until then the headings stay plain.
+std::string HeaderColor(const std::string& text) { return text; }
+
+void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
+  const bool showBody = !Contains(request.Header.Get("Content-Type"), "multipart/form-data");
+  auto dump = DumpRequest(request, showBody);
+  if (!dump) {
+    Logger().Printf("%s", {i18n::T("An error occurred while dumping request:\n{{.Error}}\n",
+                                   {{"Error", dump.error().text()}})});
+    return;
+  }
+  Logger().Printf("\n%s [%s]\n%s\n", {HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), Sanitize(*dump)});
+  if (!showBody) Logger().Println({i18n::T("[MULTIPART/FORM-DATA CONTENT HIDDEN]")});
+}
+
+void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point start) {
+  const auto end = SteadyClock::now();
+  const auto endTime = SystemClock::now();
+  const bool showBody = !Contains(response.Header.Get("Content-Type"), "octet-stream");
+  const std::string dump = DumpResponse(response, showBody);
+  char elapsed[32];
+  std::snprintf(elapsed, sizeof elapsed, "%.0f",
+                std::chrono::duration<double, std::milli>(end - start).count());
+  Logger().Printf("\n%s [%s] %s %sms\n%s\n", {HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
+                                               HeaderColor(i18n::T("Elapsed:")), elapsed, Sanitize(dump)});
+  if (!showBody) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
+}
+
+}  // namespace
+
+util::Result<rest::HttpResponse> TraceLoggingTransport::RoundTrip(rest::HttpRequest& request) {
+  const auto start = SteadyClock::now();
+  TraceRequest(request, SystemClock::now());
+  auto response = rt_->RoundTrip(request);
+  if (response) TraceResponse(*response, start);
+  return response;
+}
+
+std::shared_ptr<rest::Transport> NewTraceLoggingTransport(std::shared_ptr<rest::Transport> transport) {
+  return std::make_shared<TraceLoggingTransport>(std::move(transport));
+}
+
+std::string FormatTraceTime(SystemClock::time_point time) {
+  const auto since = time.time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+  const auto local = util::DateTime::FromUnixLocal(seconds.count());
+  return util::FormatDateTime(local, util::DateTimeFormat{util::DateTimeFormat::Fraction::kNone});
+}
+
+}  // namespace vg::kit::trace
