@@ -26,10 +26,10 @@ namespace vg::client::connection {
 // ---- request bodies (every member left out when empty) ----------------------------------------
 
 struct PostVeloraGatewaysGatewayIDConnectionsBody {
-  std::string Name;
-  std::string NetworkAccountID;  // the account that owns the network
-  std::string NetworkID;
-  std::string NetworkType;  // "vpc" or "classic"
+  std::string Name{};
+  std::string NetworkAccountID{};  // the account that owns the network
+  std::string NetworkID{};
+  std::string NetworkType{};  // "vpc" or "classic"
 
   static constexpr auto Fields() {
     using B = PostVeloraGatewaysGatewayIDConnectionsBody;
@@ -41,7 +41,7 @@ struct PostVeloraGatewaysGatewayIDConnectionsBody {
 };
 
 struct PatchVeloraGatewaysGatewayIDConnectionsIDBody {
-  std::string Name;
+  std::string Name{};
 
   static constexpr auto Fields() {
     return std::tuple{models::Member("name", &PatchVeloraGatewaysGatewayIDConnectionsIDBody::Name)};
@@ -49,7 +49,7 @@ struct PatchVeloraGatewaysGatewayIDConnectionsIDBody {
 };
 
 struct PostVeloraGatewaysGatewayIDConnectionsIDActionsBody {
-  std::string Action;  // "approve" or "reject"
+  std::string Action{};  // "approve" or "reject"
 
   static constexpr auto Fields() {
     return std::tuple{models::Member("action", &PostVeloraGatewaysGatewayIDConnectionsIDActionsBody::Action)};
@@ -61,10 +61,10 @@ struct PostVeloraGatewaysGatewayIDConnectionsIDActionsBody {
 // ---- parameter records ------------------------------------------------------------------------
 
 struct GetVeloraGatewaysGatewayIDConnectionsParams {
-  std::string GatewayID;
-  std::optional<std::int32_t> Limit;
-  std::optional<std::string> Start;
-  std::string Version;
+  std::string GatewayID{};
+  std::optional<std::int32_t> Limit{};
+  std::optional<std::string> Start{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = GetVeloraGatewaysGatewayIDConnectionsParams;
@@ -73,9 +73,9 @@ struct GetVeloraGatewaysGatewayIDConnectionsParams {
 };
 
 struct GetVeloraGatewaysGatewayIDConnectionsIDParams {
-  std::string GatewayID;
-  std::string ID;
-  std::string Version;
+  std::string GatewayID{};
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = GetVeloraGatewaysGatewayIDConnectionsIDParams;
@@ -84,9 +84,9 @@ struct GetVeloraGatewaysGatewayIDConnectionsIDParams {
 };
 
 struct PostVeloraGatewaysGatewayIDConnectionsParams {
-  PostVeloraGatewaysGatewayIDConnectionsBody Body;
-  std::string GatewayID;
-  std::string Version;
+  PostVeloraGatewaysGatewayIDConnectionsBody Body{};
+  std::string GatewayID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = PostVeloraGatewaysGatewayIDConnectionsParams;
@@ -95,10 +95,10 @@ struct PostVeloraGatewaysGatewayIDConnectionsParams {
 };
 
 struct PatchVeloraGatewaysGatewayIDConnectionsIDParams {
-  PatchVeloraGatewaysGatewayIDConnectionsIDBody Body;
-  std::string GatewayID;
-  std::string ID;
-  std::string Version;
+  PatchVeloraGatewaysGatewayIDConnectionsIDBody Body{};
+  std::string GatewayID{};
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = PatchVeloraGatewaysGatewayIDConnectionsIDParams;
@@ -107,10 +107,10 @@ struct PatchVeloraGatewaysGatewayIDConnectionsIDParams {
 };
 
 struct PostVeloraGatewaysGatewayIDConnectionsIDActionsParams {
-  PostVeloraGatewaysGatewayIDConnectionsIDActionsBody Body;
-  std::string GatewayID;
-  std::string ID;
-  std::string Version;
+  PostVeloraGatewaysGatewayIDConnectionsIDActionsBody Body{};
+  std::string GatewayID{};
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = PostVeloraGatewaysGatewayIDConnectionsIDActionsParams;
@@ -119,9 +119,9 @@ struct PostVeloraGatewaysGatewayIDConnectionsIDActionsParams {
 };
 
 struct DeleteVeloraGatewaysGatewayIDConnectionsIDParams {
-  std::string GatewayID;
-  std::string ID;
-  std::string Version;
+  std::string GatewayID{};
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     using P = DeleteVeloraGatewaysGatewayIDConnectionsIDParams;
@@ -132,16 +132,16 @@ struct DeleteVeloraGatewaysGatewayIDConnectionsIDParams {
 // ---- results ----------------------------------------------------------------------------------
 
 struct GetVeloraGatewaysGatewayIDConnectionsOK {
-  models::GetVeloraGatewaysGatewayIDConnectionsOKBody Payload;
+  models::GetVeloraGatewaysGatewayIDConnectionsOKBody Payload{};
 };
 struct GetVeloraGatewaysGatewayIDConnectionsIDOK {
-  models::Connection Payload;
+  models::Connection Payload{};
 };
 struct PostVeloraGatewaysGatewayIDConnectionsCreated {
-  models::Connection Payload;
+  models::Connection Payload{};
 };
 struct PatchVeloraGatewaysGatewayIDConnectionsIDOK {
-  models::Connection Payload;
+  models::Connection Payload{};
 };
 struct DeleteVeloraGatewaysGatewayIDConnectionsIDNoContent {};
 struct PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent {};

@@ -29,7 +29,7 @@ namespace vg::client::gateway {
 // ---- request bodies -------------------------------------------------------------------------
 
 struct PostVeloraGatewaysParamsBodyResourceGroup {
-  std::string ID;
+  std::string ID{};
 
   static constexpr auto Fields() {
     return std::tuple{models::Member("id", &PostVeloraGatewaysParamsBodyResourceGroup::ID)};
@@ -37,10 +37,10 @@ struct PostVeloraGatewaysParamsBodyResourceGroup {
 };
 
 struct PostVeloraGatewaysBody {
-  std::optional<bool> Global;  // written when present, false included
-  std::string Location;
-  std::string Name;
-  std::optional<PostVeloraGatewaysParamsBodyResourceGroup> ResourceGroup;
+  std::optional<bool> Global{};  // written when present, false included
+  std::string Location{};
+  std::string Name{};
+  std::optional<PostVeloraGatewaysParamsBodyResourceGroup> ResourceGroup{};
 
   static constexpr auto Fields() {
     using B = PostVeloraGatewaysBody;
@@ -50,8 +50,8 @@ struct PostVeloraGatewaysBody {
 };
 
 struct PatchVeloraGatewaysIDBody {
-  std::optional<bool> Global;  // written when present, false included
-  std::string Name;
+  std::optional<bool> Global{};  // written when present, false included
+  std::string Name{};
 
   static constexpr auto Fields() {
     using B = PatchVeloraGatewaysIDBody;
@@ -62,14 +62,14 @@ struct PatchVeloraGatewaysIDBody {
 // ---- parameter records ------------------------------------------------------------------------
 
 struct GetVeloraGatewaysParams {
-  std::optional<std::int32_t> Limit;
-  std::optional<std::string> Start;
-  std::string Version;
+  std::optional<std::int32_t> Limit{};
+  std::optional<std::string> Start{};
+  std::string Version{};
 };
 
 struct GetVeloraGatewaysIDParams {
-  std::string ID;
-  std::string Version;
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     return std::array{PathParam<GetVeloraGatewaysIDParams>{"{id}", &GetVeloraGatewaysIDParams::ID}};
@@ -77,14 +77,14 @@ struct GetVeloraGatewaysIDParams {
 };
 
 struct PostVeloraGatewaysParams {
-  PostVeloraGatewaysBody Body;
-  std::string Version;
+  PostVeloraGatewaysBody Body{};
+  std::string Version{};
 };
 
 struct PatchVeloraGatewaysIDParams {
-  PatchVeloraGatewaysIDBody Body;
-  std::string ID;
-  std::string Version;
+  PatchVeloraGatewaysIDBody Body{};
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     return std::array{PathParam<PatchVeloraGatewaysIDParams>{"{id}", &PatchVeloraGatewaysIDParams::ID}};
@@ -92,8 +92,8 @@ struct PatchVeloraGatewaysIDParams {
 };
 
 struct DeleteVeloraGatewaysIDParams {
-  std::string ID;
-  std::string Version;
+  std::string ID{};
+  std::string Version{};
 
   static constexpr auto PathParams() {
     return std::array{PathParam<DeleteVeloraGatewaysIDParams>{"{id}", &DeleteVeloraGatewaysIDParams::ID}};
@@ -103,16 +103,16 @@ struct DeleteVeloraGatewaysIDParams {
 // ---- results ----------------------------------------------------------------------------------
 
 struct GetVeloraGatewaysOK {
-  models::GetVeloraGatewaysOKBody Payload;
+  models::GetVeloraGatewaysOKBody Payload{};
 };
 struct GetVeloraGatewaysIDOK {
-  models::Gateway Payload;
+  models::Gateway Payload{};
 };
 struct PostVeloraGatewaysCreated {
-  models::Gateway Payload;
+  models::Gateway Payload{};
 };
 struct PatchVeloraGatewaysIDOK {
-  models::Gateway Payload;
+  models::Gateway Payload{};
 };
 struct DeleteVeloraGatewaysIDNoContent {};
 

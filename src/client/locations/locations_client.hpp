@@ -20,14 +20,14 @@
 namespace vg::client::locations {
 
 struct GetLocationsParams {
-  std::optional<std::int32_t> Limit;
-  std::optional<std::string> Start;
-  std::string Version;
+  std::optional<std::int32_t> Limit{};
+  std::optional<std::string> Start{};
+  std::string Version{};
 };
 
 struct GetLocationsNameParams {
-  std::string Name;  // the location's name
-  std::string Version;
+  std::string Name{};  // the location's name
+  std::string Version{};
 
   static constexpr auto PathParams() {
     return std::array{PathParam<GetLocationsNameParams>{"{name}", &GetLocationsNameParams::Name}};
@@ -35,10 +35,10 @@ struct GetLocationsNameParams {
 };
 
 struct GetLocationsOK {
-  models::GetLocationsOKBody Payload;
+  models::GetLocationsOKBody Payload{};
 };
 struct GetLocationsNameOK {
-  models::LocationDetail Payload;
+  models::LocationDetail Payload{};
 };
 
 using GetLocationsNotFound = TypedOperationError<struct GetLocationsNotFoundTag>;
