@@ -12,6 +12,8 @@
 //   present and not empty);
 //   Body (a models record; sent as its compact JSON);
 //   PathParams(): a static table of {"{placeholder}", &Record::Member}.
+// Every member has a default initializer, so designated initializers may name only some
+// ({.Limit = 50, .Version = v}) without warnings.
 // A result record has a Payload member (a models record) or no member at all.
 #pragma once
 
