@@ -2,16 +2,16 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "util/url.hpp"
 
 namespace vg::kit::authentication {
 
 using GrantType = std::string;
 using ResponseType = std::string;
-// A form's field set: each key with its values in order.
-using Values = std::map<std::string, std::vector<std::string>>;
+using util::Values;
 
 class TokenRequest;
 using TokenOption = std::function<void(TokenRequest&)>;

@@ -1,0 +1,161 @@
+#include "client/api_client.hpp"
+
+#include "client/errors.hpp"
+#include "client/http_settings.hpp"
+#include "kit/authentication/errors.hpp"
+#include "kit/i18n/locale_names.hpp"
+#include "util/url.hpp"
+
+namespace vg::client {
+namespace {
+
+namespace rest = kit::rest;
+
+constexpr const char* kPluginName = "vg-cli";
+constexpr const char* kPluginVersion = "0.4.0";
+#if defined(_WIN32)
+constexpr const char* kOperatingSystem = "windows";
+#elif defined(__APPLE__)
+constexpr const char* kOperatingSystem = "darwin";
+#else
+constexpr const char* kOperatingSystem = "linux";
+#endif
+
+util::Error LoginExpired(const std::string& cliName) {
+  return util::Error::Text("\nYour login state has expired. Use '" + cliName + "' to relogin and try again.\n");
+}
+
+// de_DE -> de-DE: the locale as a language tag, case kept.
+std::string normalize(std::string text) {
+  for (char& c : text) {
+    if (c == '_') c = '-';
+  }
+  return text;
+}
+
+// The host (and port) the request goes to, for the texts of transport failures.
+std::string HostOf(const rest::Request& request) {
+  auto url = util::ParseURL(request.RawURL());
+  return url ? url->Host : std::string();
+}
+
+}  // namespace
+
+bool isURL(std::string_view pathOrURL) {
+  return pathOrURL.starts_with("http://") || pathOrURL.starts_with("https://");
+}
+
+std::string cleanPath(std::string_view path) {
+  if (path.empty()) return "/";
+  std::string rooted(path);
+  if (rooted.front() != '/') rooted.insert(rooted.begin(), '/');
+  return util::CleanPath(rooted);
+}
+
+std::string UserAgent() { return std::string(kPluginName) + " " + kPluginVersion + " / " + kOperatingSystem + " "; }
+
+APIClient::APIClient(kit::plugin::PluginContext& context, std::shared_ptr<const rest::HttpClient> httpClient)
+    : HTTPClient(std::move(httpClient)), context_(context) {}
+
+APIClient NewAPIClient(kit::plugin::PluginContext& context, std::shared_ptr<const rest::HttpClient> httpClient) {
+  return APIClient(context, std::move(httpClient));
+}
+
+std::string APIClient::FullURL(std::string_view pathOrURL) const {
+  if (isURL(pathOrURL) || !BaseURL) return std::string(pathOrURL);
+  std::string joined = BaseURL() + cleanPath(pathOrURL);
+  return isURL(joined) ? joined : "https://" + joined;
+}
+
+APIResponse APIClient::Get(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader) {
+  return Method("GET", pathOrURL, builder, reader);
+}
+APIResponse APIClient::Post(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader) {
+  return Method("POST", pathOrURL, builder, reader);
+}
+APIResponse APIClient::Put(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader) {
+  return Method("PUT", pathOrURL, builder, reader);
+}
+APIResponse APIClient::Patch(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader) {
+  return Method("PATCH", pathOrURL, builder, reader);
+}
+APIResponse APIClient::Delete(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader) {
+  return Method("DELETE", pathOrURL, builder, reader);
+}
+
+APIResponse APIClient::Method(std::string method, std::string_view pathOrURL, const RequestBuilder& builder,
+                              ResponseReader* reader) {
+  // Path parameters go in after the join, so that cleaning never touches their values.
+  rest::Request request = rest::NewRequest(builder.PopulatePath(FullURL(pathOrURL)));
+  request.Method(std::move(method));
+  if (auto err = builder.PopulateRequest(request)) return {{}, err};
+  return SendRequest(request, reader);
+}
+
+util::Error APIClient::setToken(rest::Request& request, const std::string& token) {
+  if (token.empty()) return LoginExpired(context_.CLIName());
+  request.Set("Authorization", token);
+  return {};
+}
+
+APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reader) {
+  if (auto err = setToken(request, context_.IAMToken())) return {{}, err};
+  if (Before) {
+    if (auto err = Before(request)) return {{}, err};
+  }
+  auto response = Do(request);
+  if (response && response->StatusCode == 401) {
+    auto token = context_.RefreshIAMToken();
+    if (!token) {
+      if (token.error().is<kit::authentication::InvalidTokenError>()) return {{}, LoginExpired(context_.CLIName())};
+      return {{},
+              util::Error::Text("\nAuthentication failed. Unable to refresh auth token: " + token.error().text() +
+                                ". Try again later.\n")};
+    }
+    if (auto err = setToken(request, *token)) return {{}, err};
+    // A second 401 goes to the reader like any other status.
+    response = Do(request);
+  }
+  if (!response) return {{}, WrapNetworkErrors(HostOf(request), response.error())};
+  APIResponse out{std::move(*response), {}};
+  if (reader) out.Err = reader->Read(out.Response);
+  return out;
+}
+
+util::Result<rest::HttpResponse> APIClient::Do(rest::Request& request) {
+  auto built = makeRequest(request);
+  if (!built) return built.error();
+  const auto client = HTTPClient ? HTTPClient : newHTTPClient(context_);
+  return client->Do(*built);
+}
+
+util::Result<rest::HttpRequest> APIClient::makeRequest(rest::Request& request) {
+  auto built = request.Build();
+  if (!built) return built.error();
+  rest::Header& header = built->Header;
+  for (const auto& [key, values] : DefaultHeader) {
+    if (header.Has(key)) continue;
+    for (const auto& value : values) header.Add(key, value);
+  }
+  const std::string locale = context_.Locale();
+  const struct {
+    const char* key;
+    std::vector<std::string> values;
+  } defaults[] = {
+      {"Accept", {"application/json"}},
+      {"User-Agent", {UserAgent()}},
+      {"Content-Type", {"application/json"}},
+      {"Accept-Language", {normalize(locale), normalize(kit::i18n::LangOfLocale(locale))}},
+  };
+  for (const auto& field : defaults) {
+    if (header.Has(field.key)) continue;
+    for (const auto& value : field.values) header.Add(field.key, value);
+  }
+  return built;
+}
+
+util::Error APIClient::WrapNetworkErrors(const std::string& host, const util::Error& err) const {
+  return client::WrapNetworkErrors(host, err);
+}
+
+}  // namespace vg::client

@@ -1,0 +1,35 @@
+// The HTTP client a session's exchange goes through: the network transport with the fixed
+// connection settings, certificate checks as the session wants them, tracing around it, and
+// the overall time limit from the session or the environment.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "kit/plugin/plugin_context.hpp"
+#include "kit/rest/http_client.hpp"
+#include "kit/rest/transport.hpp"
+
+namespace vg::client {
+
+// The transport: proxy from the environment, 30 s to connect, 30 s keep-alive, 10 s for the
+// TLS handshake, no compression, HTTP/1.1, certificates checked unless the session switched
+// the checks off; wrapped in the trace transport.
+std::shared_ptr<kit::rest::Transport> makeTransport(kit::plugin::PluginContext& context);
+
+// The overall limit of one exchange in seconds: the session's HTTPTimeout unless
+// KAVEXCLOUD_HTTP_TIMEOUT (or, when that is unset or empty, LUMORA_HTTP_TIMEOUT) holds a whole
+// decimal number. Zero or less means no limit.
+std::chrono::seconds getTimeout(kit::plugin::PluginContext& context);
+
+// A client over makeTransport with the limit of getTimeout. The transports of one process
+// share their connections, so a fresh client per exchange still reuses an open connection.
+std::shared_ptr<const kit::rest::HttpClient> newHTTPClient(kit::plugin::PluginContext& context);
+
+// A decimal integer with an optional sign and nothing else around it; none when the text is
+// not one or does not fit.
+std::optional<long long> ParseDecimal(std::string_view text);
+
+}  // namespace vg::client

@@ -1,0 +1,30 @@
+#include "kit/authentication/token_exchange.hpp"
+
+#include "util/base64.hpp"
+
+namespace vg::kit::authentication {
+
+std::string BasicAuthorization(std::string_view clientID, std::string_view clientSecret) {
+  std::string credentials(clientID);
+  credentials += ':';
+  credentials += clientSecret;
+  return "Basic " + util::Base64Encode(credentials, util::kBase64Std);
+}
+
+rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view clientID,
+                               std::string_view clientSecret) {
+  rest::Request request = rest::PostRequest(url);
+  request.Set("Authorization", BasicAuthorization(clientID, clientSecret));
+  request.FormParams() = form;
+  return request;
+}
+
+std::optional<RefusalBody> JsonRefusal(const util::Error& err) {
+  const auto* response = err.as<rest::ErrorResponse>();
+  if (response == nullptr) return std::nullopt;
+  auto doc = configuration::ParseJson(response->Message);
+  if (!doc) return std::nullopt;
+  return RefusalBody{response->StatusCode, std::move(doc).value()};
+}
+
+}  // namespace vg::kit::authentication

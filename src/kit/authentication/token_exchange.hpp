@@ -1,0 +1,46 @@
+// What the identity clients share: the form of a grant, its Basic credentials, the decoding
+// of JSON answers into records, and the JSON body of a refusal.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/authentication/token_request.hpp"
+#include "kit/configuration/json_fields.hpp"
+#include "kit/rest/client.hpp"
+#include "util/result.hpp"
+
+namespace vg::kit::authentication {
+
+// "Basic " and the standard base64 of "id:secret".
+std::string BasicAuthorization(std::string_view clientID, std::string_view clientSecret);
+
+// A POST of the grant's form fields to `url` with the client's Basic credentials.
+rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view clientID,
+                               std::string_view clientSecret);
+
+// Decodes an answer's JSON object into `record` through its field table. JSON null leaves the
+// record as it is; any other value that is not an object, or a member of the wrong type, is a
+// decoding error.
+template <class R>
+rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSpec<R>> fields) {
+  return rest::ResponseValue::Custom([&record, fields](std::string_view body, bool firstValueOnly) -> util::Error {
+    configuration::Json doc;
+    if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
+    if (doc.is_null() || configuration::DecodeObject<R>(doc, record, fields)) return {};
+    return util::Error::Text("cannot decode the answer: a member has the wrong type");
+  });
+}
+
+// A refusal whose body is JSON: its status and the decoded body.
+struct RefusalBody {
+  int StatusCode = 0;
+  configuration::Json Body;
+};
+
+// The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
+std::optional<RefusalBody> JsonRefusal(const util::Error& err);
+
+}  // namespace vg::kit::authentication

@@ -1,0 +1,93 @@
+#include "kit/authentication/uaa/client.hpp"
+
+#include <array>
+#include <functional>
+#include <map>
+
+#include "kit/authentication/errors.hpp"
+#include "kit/authentication/token_exchange.hpp"
+#include "kit/configuration/cf_config_data.hpp"
+
+namespace vg::kit::authentication::uaa {
+namespace {
+
+using configuration::Field;
+using configuration::FieldSpec;
+using configuration::FieldWith;
+
+constexpr std::array<FieldSpec<Token>, 5> kTokenFields = {
+    Field<&Token::AccessToken>("access_token"),
+    Field<&Token::RefreshToken>("refresh_token"),
+    Field<&Token::TokenType>("token_type"),
+    Field<&Token::Scope>("scope"),
+    FieldWith<&Token::Expiry, configuration::DecodeUnixTime, configuration::EncodeUnixTime>("expires_in"),
+};
+
+struct APIError {
+  std::string Code;
+  std::string Description;
+};
+constexpr std::array<FieldSpec<APIError>, 2> kAPIErrorFields = {
+    Field<&APIError::Code>("error"),
+    Field<&APIError::Description>("error_description"),
+};
+
+using Refusal = std::function<util::Error(const APIError&)>;
+const std::map<std::string, Refusal, std::less<>>& KnownRefusals() {
+  static const std::map<std::string, Refusal, std::less<>> table = {
+      {"invalid-token", [](const APIError& e) { return util::Error::Make<InvalidTokenError>(e.Description); }},
+      {"invalid_grant", [](const APIError& e) { return util::Error::Make<InvalidGrantTypeError>(e.Description); }},
+  };
+  return table;
+}
+
+util::Error Classify(const util::Error& err) {
+  const auto refusal = JsonRefusal(err);
+  if (!refusal) return err;
+  APIError apiError;
+  if (!refusal->Body.is_null() && !configuration::DecodeObject<APIError>(refusal->Body, apiError, kAPIErrorFields)) {
+    return err;
+  }
+  if (apiError.Code.empty()) return err;
+  const auto& known = KnownRefusals();
+  if (const auto found = known.find(apiError.Code); found != known.end()) return found->second(apiError);
+  return util::Error::Make<ServerError>(refusal->StatusCode, apiError.Code, apiError.Description);
+}
+
+}  // namespace
+
+Config DefaultConfig() { return Config{"", std::string(configuration::kCFOAuthClient), ""}; }
+
+TokenRequest ConnectToIAMRequest(std::string iamToken) {
+  TokenRequest request("iam_token");
+  request.SetTokenParam("iam_token", std::move(iamToken));
+  return request;
+}
+
+util::Error Client::doRequest(rest::Request& request, const rest::ResponseValue& respV) const {
+  const auto result = client_.DoWithContext(rest::Context::Background(), request, respV, nullptr);
+  return result.Err ? Classify(result.Err) : util::Error();
+}
+
+util::Result<Token> Client::GetToken(const TokenRequest& request) const {
+  Values form;
+  request.SetValue(form);
+  form["scope"] = {""};
+  if (request.ResponseTypes().empty()) form["response_type"] = {"uaa"};
+  rest::Request post = TokenFormRequest(config_.UAAEndpoint + "/oauth/token", form, config_.ClientID, config_.ClientSecret);
+  Token token;
+  if (auto err = doRequest(post, DecodeInto<Token>(token, kTokenFields))) return err;
+  return token;
+}
+
+util::Result<Token> Client::ConnectToIAM(const std::string& iamToken) const {
+  return GetToken(ConnectToIAMRequest(iamToken));
+}
+
+util::Error Client::DisconnectIAM(const std::string& uaaToken) const {
+  rest::Request post = rest::PostRequest(config_.UAAEndpoint + "/oauth/token/disconnect");
+  post.Set("Authorization", uaaToken);
+  return doRequest(post, nullptr);
+}
+
+}  // namespace vg::kit::authentication::uaa
