@@ -48,8 +48,10 @@ std::vector<cli::Command> createActionCommands(const std::vector<cli::Command>& 
     c.Description = record.Description;
     c.Category = record.Category;
     c.Flags = record.Flags;
+    // Every catalogue name has a handler; a missing one still gets the pre-check and does nothing.
     const auto found = actions.find(record.Name);
-    if (found != actions.end()) c.Action = ActionWrapper(found->second, context, ui);
+    cli::ActionFunc handler = found != actions.end() ? found->second : [](cli::Context&) { return util::Error(); };
+    c.Action = ActionWrapper(std::move(handler), context, ui);
     out.push_back(std::move(c));
   }
   return out;
