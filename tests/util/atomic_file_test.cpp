@@ -1,29 +1,20 @@
 #include "util/atomic_file.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include "support/temp_dir.hpp"
 
 namespace vg::util {
 namespace {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vg-atomic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  static std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string Read(const std::filesystem::path& path) { return test::ReadFile(path.string()); }
   static unsigned Mode(const std::filesystem::path& path) {
     struct stat st {};
     stat(path.c_str(), &st);
@@ -32,7 +23,8 @@ class AtomicFileTest : public ::testing::Test {
   std::size_t Entries() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
-  std::filesystem::path dir_;
+  test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesWithTheGivenMode) {

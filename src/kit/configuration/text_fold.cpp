@@ -5,6 +5,8 @@
 
 #include <locale.h>
 
+#include "util/utf8.hpp"
+
 namespace vg::kit::configuration {
 namespace {
 
@@ -28,26 +30,7 @@ char32_t Upper(char32_t c) {
 // Code points of UTF-8 text; a byte that starts no valid sequence is U+FFFD.
 std::vector<char32_t> Decode(std::string_view text) {
   std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const std::size_t n = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-    char32_t c = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    bool valid = n != 0 && i + n <= text.size() && b0 <= 0xF4;
-    for (std::size_t k = 1; valid && k < n; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      valid = (b & 0xC0) == 0x80;
-      c = c << 6 | (b & 0x3F);
-    }
-    const char32_t min = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (valid && n > 1 && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
-    if (!valid) {
-      out.push_back(0xFFFD);
-      ++i;
-    } else {
-      out.push_back(c);
-      i += n;
-    }
-  }
+  for (std::size_t i = 0, n = 0; i < text.size(); i += n) out.push_back(util::DecodeUtf8(text, i, n).value_or(0xFFFD));
   return out;
 }
 

@@ -4,17 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/temp_dir.hpp"
 #include "util/result.hpp"
 
 namespace vg::kit::configuration::testing {
@@ -52,27 +50,17 @@ class ScopedEnv {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vg-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     home_ = root_ / "home";
     std::filesystem::create_directory(home_);
     for (const char* name : {"KAVEXCLOUD_HOME", "LUMORA_HOME", "KAVEXCLOUD_CONFIG_HOME"}) env_.Unset(name);
     env_.Set("HOME", home_.string());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string ReadFile(const std::filesystem::path& path) { return test::ReadFile(path.string()); }
   static void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    test::WriteFile(path.string(), text);
   }
   static unsigned Mode(const std::filesystem::path& path) {
     struct stat st {};
@@ -85,6 +73,7 @@ class ConfigTest : public ::testing::Test {
     return [this](const util::Error& err) { errors_.push_back(err.text()); };
   }
 
+  test::TempDir temp_;
   std::filesystem::path root_;
   std::filesystem::path home_;
   ScopedEnv env_;

@@ -1,0 +1,53 @@
+#include "util/safe_text.hpp"
+
+#include <cstdio>
+
+#include "util/utf8.hpp"
+
+namespace vg::util {
+namespace {
+
+bool IsHarmfulByte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c >= 0x7f; }
+
+void AppendHex(std::string& out, const char* format, unsigned value) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, format, value);
+  out += buf;
+}
+
+}  // namespace
+
+std::string SafeText(std::string_view text) {
+  // Almost every text is plain printable ASCII: hand it back without a second pass.
+  bool plain = true;
+  for (unsigned char c : text) plain = plain && !IsHarmfulByte(c);
+  if (plain) return std::string(text);
+
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      if (IsHarmfulByte(c)) {
+        AppendHex(out, "\\x%02x", c);
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++pos;
+      continue;
+    }
+    std::size_t length = 1;
+    const auto decoded = DecodeUtf8(text, pos, length);
+    if (!decoded) {
+      AppendHex(out, "\\x%02x", c);
+    } else if (*decoded <= 0x9f) {
+      AppendHex(out, "\\u%04x", static_cast<unsigned>(*decoded));
+    } else {
+      out.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  return out;
+}
+
+}  // namespace vg::util
