@@ -164,6 +164,7 @@ void PluginConfig::LoadOnce() {
   std::call_once(loaded_, [this] {
     configuration::RawData file;
     if (auto err = persistor_.Load(file)) {
+      loadError_ = err;
       onLoadError_(err);
       return;
     }
@@ -172,6 +173,8 @@ void PluginConfig::LoadOnce() {
 }
 
 util::Error PluginConfig::Save() {
+  // A file that could not be read holds settings this map does not: writing would lose them.
+  if (loadError_) return util::Error::Text(i18n::T("Unable to save plugin config: ") + loadError_.text());
   if (auto err = persistor_.Save(configuration::RawData(data_))) {
     return util::Error::Text(i18n::T("Unable to save plugin config: ") + err.text());
   }

@@ -78,6 +78,7 @@ class PluginConfig {
   configuration::DiskPersistor persistor_;
   std::function<void(const util::Error&)> onLoadError_;
   nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
+  util::Error loadError_;
   std::once_flag loaded_;
   std::shared_mutex lock_;
 };

@@ -154,11 +154,15 @@ TEST_F(PluginConfigTest, FailedSaveKeepsTheChangeInMemory) {
   EXPECT_EQ(config.GetString("k").value, "v");
 }
 
-TEST_F(PluginConfigTest, FileThatIsNotAnObjectGoesToTheLoadHandler) {
+TEST_F(PluginConfigTest, FileThatIsNotAnObjectGoesToTheLoadHandlerAndIsNeverOverwritten) {
   auto& config = Open("[1, 2]");
   EXPECT_FALSE(config.Exists("0"));
   ASSERT_EQ(loadErrors_.size(), 1u);
   EXPECT_NE(loadErrors_[0].find(path_), std::string::npos) << loadErrors_[0];
+
+  const util::Error err = config.Set("k", "v");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err.text().rfind("Unable to save plugin config: ", 0), 0u) << err.text();
   EXPECT_EQ(test::ReadFile(path_), "[1, 2]");
 }
 
