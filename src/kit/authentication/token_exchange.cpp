@@ -19,12 +19,12 @@ rest::Request TokenFormRequest(const std::string& url, const Values& form, std::
   return request;
 }
 
-std::optional<RefusalBody> JsonRefusal(const util::Error& err) {
+std::optional<configuration::Json> JsonRefusalBody(const util::Error& err) {
   const auto* response = err.as<rest::ErrorResponse>();
   if (response == nullptr) return std::nullopt;
   auto doc = configuration::ParseJson(response->Message);
   if (!doc) return std::nullopt;
-  return RefusalBody{response->StatusCode, std::move(doc).value()};
+  return std::move(doc).value();
 }
 
 }  // namespace vg::kit::authentication

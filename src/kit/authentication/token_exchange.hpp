@@ -34,13 +34,26 @@ rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSp
   });
 }
 
-// A refusal whose body is JSON: its status and the decoded body.
-struct RefusalBody {
+// The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
+std::optional<configuration::Json> JsonRefusalBody(const util::Error& err);
+
+// A refusal of an identity service: the answer's status and its decoded error body.
+template <class E>
+struct Refusal {
   int StatusCode = 0;
-  configuration::Json Body;
+  E Body;
 };
 
-// The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
-std::optional<RefusalBody> JsonRefusal(const util::Error& err);
+// The refusal in `err` when `err` is the REST layer's ErrorResponse and its body decodes into
+// `E` through `fields`; nothing otherwise (a transport error, a body that is not JSON or that
+// has a member of the wrong type).
+template <class E>
+std::optional<Refusal<E>> DecodeRefusal(const util::Error& err, std::span<const configuration::FieldSpec<E>> fields) {
+  const auto body = JsonRefusalBody(err);
+  if (!body) return std::nullopt;
+  Refusal<E> refusal{err.as<rest::ErrorResponse>()->StatusCode, E{}};
+  if (!body->is_null() && !configuration::DecodeObject<E>(*body, refusal.Body, fields)) return std::nullopt;
+  return refusal;
+}
 
 }  // namespace vg::kit::authentication

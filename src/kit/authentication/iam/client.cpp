@@ -61,9 +61,9 @@ constexpr std::array<FieldSpec<AuthenticationToken>, 1> kAuthenticationTokenFiel
 };
 
 // The identity service's error codes that have a type of their own.
-using Refusal = std::function<util::Error(const APIError&)>;
-const std::map<std::string, Refusal, std::less<>>& KnownRefusals() {
-  static const std::map<std::string, Refusal, std::less<>> table = {
+using Classification = std::function<util::Error(const APIError&)>;
+const std::map<std::string, Classification, std::less<>>& KnownRefusals() {
+  static const std::map<std::string, Classification, std::less<>> table = {
       {"LXNIM0400E",
        [](const APIError& e) {
          return util::Error::Make<ExternalAuthenticationError>(e.Requirements.Code, e.Requirements.Error);
@@ -75,16 +75,12 @@ const std::map<std::string, Refusal, std::less<>>& KnownRefusals() {
 }
 
 util::Error Classify(const util::Error& err) {
-  const auto refusal = JsonRefusal(err);
-  if (!refusal) return err;
-  APIError apiError;
-  if (!refusal->Body.is_null() && !configuration::DecodeObject<APIError>(refusal->Body, apiError, kAPIErrorFields)) {
-    return err;
-  }
-  if (apiError.ErrorCode.empty()) return err;
+  const auto refusal = DecodeRefusal<APIError>(err, kAPIErrorFields);
+  if (!refusal || refusal->Body.ErrorCode.empty()) return err;
+  const APIError& body = refusal->Body;
   const auto& known = KnownRefusals();
-  if (const auto found = known.find(apiError.ErrorCode); found != known.end()) return found->second(apiError);
-  return util::Error::Make<ServerError>(refusal->StatusCode, apiError.ErrorCode, apiError.Description());
+  if (const auto found = known.find(body.ErrorCode); found != known.end()) return found->second(body);
+  return util::Error::Make<ServerError>(refusal->StatusCode, body.ErrorCode, body.Description());
 }
 
 std::string Setting(const configuration::Env& env, std::string_view fallback) {

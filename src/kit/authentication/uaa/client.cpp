@@ -32,9 +32,9 @@ constexpr std::array<FieldSpec<APIError>, 2> kAPIErrorFields = {
     Field<&APIError::Description>("error_description"),
 };
 
-using Refusal = std::function<util::Error(const APIError&)>;
-const std::map<std::string, Refusal, std::less<>>& KnownRefusals() {
-  static const std::map<std::string, Refusal, std::less<>> table = {
+using Classification = std::function<util::Error(const APIError&)>;
+const std::map<std::string, Classification, std::less<>>& KnownRefusals() {
+  static const std::map<std::string, Classification, std::less<>> table = {
       {"invalid-token", [](const APIError& e) { return util::Error::Make<InvalidTokenError>(e.Description); }},
       {"invalid_grant", [](const APIError& e) { return util::Error::Make<InvalidGrantTypeError>(e.Description); }},
   };
@@ -42,16 +42,12 @@ const std::map<std::string, Refusal, std::less<>>& KnownRefusals() {
 }
 
 util::Error Classify(const util::Error& err) {
-  const auto refusal = JsonRefusal(err);
-  if (!refusal) return err;
-  APIError apiError;
-  if (!refusal->Body.is_null() && !configuration::DecodeObject<APIError>(refusal->Body, apiError, kAPIErrorFields)) {
-    return err;
-  }
-  if (apiError.Code.empty()) return err;
+  const auto refusal = DecodeRefusal<APIError>(err, kAPIErrorFields);
+  if (!refusal || refusal->Body.Code.empty()) return err;
+  const APIError& body = refusal->Body;
   const auto& known = KnownRefusals();
-  if (const auto found = known.find(apiError.Code); found != known.end()) return found->second(apiError);
-  return util::Error::Make<ServerError>(refusal->StatusCode, apiError.Code, apiError.Description);
+  if (const auto found = known.find(body.Code); found != known.end()) return found->second(body);
+  return util::Error::Make<ServerError>(refusal->StatusCode, body.Code, body.Description);
 }
 
 }  // namespace
