@@ -28,7 +28,18 @@ util::Result<SplitUrl> Split(const std::string& url) {
 }
 
 std::string DescribeFailure(const httplib::Result& res, httplib::Client& client) {
+  static const std::pair<httplib::Error, const char*> kTexts[] = {
+      {httplib::Error::Connection, "the connection cannot be opened"},
+      {httplib::Error::ConnectionTimeout, "the connection timed out"},
+      {httplib::Error::Read, "no answer could be read"},
+      {httplib::Error::Write, "the request could not be sent"},
+      {httplib::Error::SSLConnection, "the TLS connection failed"},
+      {httplib::Error::SSLServerVerification, "the server's certificate cannot be verified"},
+  };
   std::string text = httplib::to_string(res.error());
+  for (const auto& [error, description] : kTexts) {
+    if (res.error() == error) text = description;
+  }
   if (res.error() == httplib::Error::SSLServerVerification) {
     const long verify = client.get_openssl_verify_result();
     text += std::string(": ") + X509_verify_cert_error_string(verify);

@@ -132,12 +132,16 @@ void Listener::Start() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
-void Listener::Stop() {
+void Listener::Close() {
   if (thread_.joinable()) {
-    // A stop that comes before the listening loop runs would be lost, and the join would hang.
+    // A stop that comes before the listening loop runs would be lost, and a join would hang.
     for (int i = 0; i < 200 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (server_) server_->stop();
+}
+
+void Listener::Stop() {
+  Close();
   if (thread_.joinable()) thread_.join();
 }
 

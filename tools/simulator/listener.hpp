@@ -31,6 +31,9 @@ class Listener {
 
   int port() const { return port_; }
   void Start();
+  // Stops accepting connections; requests in progress go on.
+  void Close();
+  // Closes and waits until every connection has ended.
   void Stop();
 
  private:

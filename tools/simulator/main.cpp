@@ -118,7 +118,11 @@ int main(int argc, char** argv) {
   if (opt.exit_on_stdin_eof) WatchStdin();
 
   WaitForStop(stop_signals, opt.max_lifetime);
-  for (auto& l : listeners) l->Stop();
+  for (auto& l : listeners) l->Close();
   (*state)->Flush();
-  return 0;
+  // Worker threads may sit in kept-alive connections until their idle time-out; the state is
+  // saved, so the process ends now instead of waiting for them.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(0);
 }
