@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/encoding.hpp"
+#include "util/base64.hpp"
 #include "sim_fixture.hpp"
 
 namespace vg::test::tools {
@@ -11,9 +11,9 @@ nlohmann::json ClaimsOf(const std::string& token) {
   const auto second = token.find('.', first + 1);
   EXPECT_NE(second, std::string::npos);
   EXPECT_EQ(token.find('.', second + 1), std::string::npos) << "three pieces";
-  const auto payload = vg::tools::common::Base64UrlDecode(token.substr(first + 1, second - first - 1));
-  EXPECT_TRUE(payload.has_value()) << "base64url without padding";
-  return nlohmann::json::parse(payload.value_or("{}"));
+  const auto payload = vg::util::Base64Decode(token.substr(first + 1, second - first - 1), vg::util::kBase64RawUrl);
+  EXPECT_TRUE(payload.ok()) << "base64url without padding";
+  return payload.ok() ? nlohmann::json::parse(payload.value()) : nlohmann::json::object();
 }
 
 TEST(SimIdentity, PasswordGrantMintsATokenPairWithTheClaimsTheHostReads) {

@@ -1,5 +1,4 @@
-// Text encodings the tools share: base64 (standard and URL-safe), percent-encoding and
-// form bodies, random identifiers.
+// Text encodings the tools share: percent-encoding and form bodies, random identifiers.
 #pragma once
 
 #include <optional>
@@ -9,15 +8,6 @@
 #include <vector>
 
 namespace vg::tools::common {
-
-// Standard alphabet with padding (HTTP Basic credentials).
-std::string Base64Encode(std::string_view bytes);
-// URL-safe alphabet without padding (the pieces of a JSON Web Token).
-std::string Base64UrlEncode(std::string_view bytes);
-// Strict reverse of Base64UrlEncode: padding or a character outside the alphabet fails.
-std::optional<std::string> Base64UrlDecode(std::string_view text);
-// Reverse of Base64Encode; padding optional.
-std::optional<std::string> Base64Decode(std::string_view text);
 
 // Decodes %XX escapes; in a form body '+' also stands for a blank.
 std::string PercentDecode(std::string_view text, bool plus_is_blank);

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/encoding.hpp"
 #include "common/time_text.hpp"
 #include "host/args.hpp"
 #include "host/config_file.hpp"
 #include "host/identity_client.hpp"
 #include "host/plugin_runner.hpp"
+#include "util/base64.hpp"
 
 namespace vg::tools::host {
 namespace {
@@ -31,7 +31,7 @@ nlohmann::json Claims(const std::string& token) {
   const auto first = token.find('.');
   const auto second = first == std::string::npos ? first : token.find('.', first + 1);
   if (second == std::string::npos) return nlohmann::json::object();
-  const auto payload = common::Base64UrlDecode(token.substr(first + 1, second - first - 1));
+  const auto payload = util::Base64Decode(token.substr(first + 1, second - first - 1), util::kBase64RawUrl);
   if (!payload) return nlohmann::json::object();
   auto claims = nlohmann::json::parse(*payload, nullptr, false);
   return claims.is_object() ? claims : nlohmann::json::object();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/files.hpp"
+#include "util/atomic_file.hpp"
 #include "util/json_writer.hpp"
 
 namespace vg::tools::host {
@@ -96,7 +97,7 @@ util::Result<ordered_json> LoadConfig() {
 
 util::Error SaveConfig(const ordered_json& record) {
   if (auto err = common::MakeDirectories(ConfigDir(), 0700)) return err;
-  return common::WriteFileAtomic(ConfigFilePath(), util::WriteJson(record, 2), 0600);
+  return util::WriteFileAtomic(ConfigFilePath(), util::WriteJson(record, 2), 0600);
 }
 
 }  // namespace vg::tools::host

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/encoding.hpp"
+#include "util/base64.hpp"
 
 namespace vg::tools::host {
 namespace {
@@ -66,7 +67,7 @@ util::Result<LoginTokens> RequestPasswordGrant(const LoginRequest& request) {
   common::FormFields form = {{"grant_type", "password"}, {"username", request.username}};
   if (!request.password.empty()) form.emplace_back("password", request.password);
   form.emplace_back("response_type", "cloud_iam");
-  const httplib::Headers headers = {{"Authorization", "Basic " + common::Base64Encode(request.client)},
+  const httplib::Headers headers = {{"Authorization", "Basic " + util::Base64Encode(request.client)},
                                     {"Accept", "application/json"}};
   auto res = client.Post(url->path + "/identity/token", headers, common::EncodeForm(form),
                          "application/x-www-form-urlencoded");

@@ -18,6 +18,7 @@
 
 #include "common/files.hpp"
 #include "host/config_file.hpp"
+#include "util/atomic_file.hpp"
 
 namespace vg::tools::host {
 namespace {
@@ -162,7 +163,7 @@ util::Result<PluginInfo> InstallPlugin(const std::string& binary) {
   if (auto err = common::MakeDirectories(dir, 0700)) return err;
   const auto content = common::ReadWholeFile(binary);
   if (!content) return util::Error::Text("cannot read " + binary);
-  if (auto err = common::WriteFileAtomic(dir + "/" + info->name, *content, 0755)) return err;
+  if (auto err = util::WriteFileAtomic(dir + "/" + info->name, *content, 0755)) return err;
   return info;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/encoding.hpp"
+#include "util/base64.hpp"
 #include "simulator/crypto.hpp"
 #include "util/json_writer.hpp"
 
@@ -33,8 +34,9 @@ std::string MintAccessToken(std::string_view key, const MintRequest& r) {
       {"scope", "velora"},
   };
   const std::string signing_input =
-      common::Base64UrlEncode(util::WriteJson(header)) + "." + common::Base64UrlEncode(util::WriteJson(claims));
-  return signing_input + "." + common::Base64UrlEncode(HmacSha256(key, signing_input));
+      util::Base64Encode(util::WriteJson(header), util::kBase64RawUrl) + "." +
+      util::Base64Encode(util::WriteJson(claims), util::kBase64RawUrl);
+  return signing_input + "." + util::Base64Encode(HmacSha256(key, signing_input), util::kBase64RawUrl);
 }
 
 std::optional<AccessTokenFacts> ReadAccessToken(std::string_view key, std::string_view token) {
@@ -42,9 +44,9 @@ std::optional<AccessTokenFacts> ReadAccessToken(std::string_view key, std::strin
   const auto dot2 = dot1 == std::string_view::npos ? dot1 : token.find('.', dot1 + 1);
   if (dot2 == std::string_view::npos) return std::nullopt;
   const std::string_view signing_input = token.substr(0, dot2);
-  const auto signature = common::Base64UrlDecode(token.substr(dot2 + 1));
+  const auto signature = util::Base64Decode(token.substr(dot2 + 1), util::kBase64RawUrl);
   if (!signature || !ConstantTimeEquals(*signature, HmacSha256(key, signing_input))) return std::nullopt;
-  const auto payload = common::Base64UrlDecode(token.substr(dot1 + 1, dot2 - dot1 - 1));
+  const auto payload = util::Base64Decode(token.substr(dot1 + 1, dot2 - dot1 - 1), util::kBase64RawUrl);
   if (!payload) return std::nullopt;
   const auto claims = nlohmann::json::parse(*payload, nullptr, false);
   if (!claims.is_object()) return std::nullopt;

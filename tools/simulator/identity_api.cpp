@@ -4,6 +4,7 @@
 #include "simulator/crypto.hpp"
 #include "simulator/http_util.hpp"
 #include "simulator/wire.hpp"
+#include "util/base64.hpp"
 
 namespace vg::tools::simulator {
 namespace {
@@ -33,7 +34,7 @@ util::Error CheckClient(const httplib::Request& req, const std::string& expected
   if (header.compare(0, kBasic.size(), kBasic) != 0) {
     return Refusal(400, kBadClient, "Client credentials are missing", "Send the client ID and secret as Basic credentials.");
   }
-  const auto decoded = common::Base64Decode(std::string_view(header).substr(kBasic.size()));
+  const auto decoded = util::Base64Decode(std::string_view(header).substr(kBasic.size()));
   if (!decoded || decoded->find(':') == std::string::npos) {
     return Refusal(400, kBadClient, "Client credentials are malformed");
   }

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "common/files.hpp"
 #include "simulator/identity.hpp"
 #include "simulator/listener.hpp"
 #include "simulator/options.hpp"
 #include "simulator/service.hpp"
 #include "simulator/simulator.hpp"
 #include "simulator/state.hpp"
+#include "util/atomic_file.hpp"
 
 namespace sim = vg::tools::simulator;
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
   for (auto& l : listeners) l->Start();
   if (!opt.port_file.empty()) {
-    if (auto err = vg::tools::common::WriteFileAtomic(opt.port_file, ports, 0644)) return Fail(err.text());
+    if (auto err = vg::util::WriteFileAtomic(opt.port_file, ports, 0644)) return Fail(err.text());
   }
   std::fputs((ports + "ready\n").c_str(), stdout);
   std::fflush(stdout);

@@ -6,6 +6,7 @@
 
 #include "common/encoding.hpp"
 #include "common/files.hpp"
+#include "util/atomic_file.hpp"
 #include "simulator/state_codec.hpp"
 
 namespace vg::tools::simulator {
@@ -53,7 +54,7 @@ void State::Flush() {
 
 void State::SaveLocked() {
   if (!path_) return;
-  if (auto err = common::WriteFileAtomic(*path_, EncodeState(data_), 0600)) {
+  if (auto err = util::WriteFileAtomic(*path_, EncodeState(data_), 0600)) {
     std::fprintf(stderr, "vg-sim: %s\n", err.text().c_str());
   }
 }
