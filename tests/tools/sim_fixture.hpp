@@ -19,9 +19,10 @@
 
 namespace vg::test::tools {
 
+// Where vg-sim and kavexcloud were built (VG_TOOLS_DIR overrides it).
 inline std::string ToolsDir() {
   const char* dir = std::getenv("VG_TOOLS_DIR");
-  return dir ? dir : "";
+  return dir && *dir ? dir : VG_TOOLS_BIN_DIR;
 }
 inline std::string SimPath() { return ToolsDir() + "/vg-sim"; }
 inline std::string HostPath() { return ToolsDir() + "/kavexcloud"; }
