@@ -1,7 +1,269 @@
 #include "plugin/commands/connections/connection.hpp"
 
+#include <utility>
+#include <vector>
+
+#include "cli/exit_error.hpp"
+#include "kit/terminal/colors.hpp"
+#include "plugin/commands/connections/connection_table.hpp"
+#include "plugin/commands/connections/gateway_account.hpp"
+#include "plugin/errors/invalid_usage_error.hpp"
+#include "plugin/i18n/translate.hpp"
+#include "plugin/utils/endpoint.hpp"
+#include "plugin/utils/fail.hpp"
+#include "plugin/utils/json_output.hpp"
+#include "plugin/utils/options.hpp"
+#include "plugin/utils/paging.hpp"
+#include "util/safe_text.hpp"
+
 namespace vg::plugin::commands {
 
-actionMap getConnectionMap(kit::plugin::PluginContext&, kit::terminal::UI&) { return {}; }
+actionMap getConnectionMap(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
+  using connections::Connection;
+  using Operation = util::Error (Connection::*)(cli::Context&);
+  static constexpr std::pair<const char*, Operation> kOperations[] = {
+      {"connections", &Connection::List},          {"connection", &Connection::Get},
+      {"connection-create", &Connection::Create},  {"connection-delete", &Connection::Delete},
+      {"connection-update", &Connection::Set},     {"connection-approve", &Connection::Approve},
+      {"connection-reject", &Connection::Reject},
+  };
+  actionMap actions;
+  for (const auto& [name, operation] : kOperations) {
+    actions[name] = [&context, &ui, operation](cli::Context& c) {
+      auto handler = connections::NewConnection(context, ui);
+      return (handler.*operation)(c);
+    };
+  }
+  return actions;
+}
 
 }  // namespace vg::plugin::commands
+
+namespace vg::plugin::commands::connections {
+namespace {
+
+using i18n::T;
+namespace cc = client::connection;
+
+// Connection names and ids may be chosen by the owner of another account, so whatever came from
+// the service or the command line reaches the terminal only through SafeText.
+std::string Entity(const std::string& text) { return kit::terminal::EntityNameColor(util::SafeText(text)); }
+
+// The data of a progress line: who is acting, and the coloured IDs of the command line.
+i18n::TemplateData Progress(kit::plugin::PluginContext& context, const std::string& gatewayID,
+                            const std::string& connectionID = {}) {
+  i18n::TemplateData data{{"AccountName", Entity(context.CurrentAccount().Name)},
+                          {"Username", Entity(context.UserEmail())},
+                          {"GatewayID", Entity(gatewayID)}};
+  if (!connectionID.empty()) data.emplace("ConnectionID", Entity(connectionID));
+  return data;
+}
+
+// GATEWAY_ID, or GATEWAY_ID and CONNECTION_ID: exactly that many positional arguments.
+util::Error NeedArguments(const cli::Context& c, std::size_t count) {
+  if (c.NArg() == count) return {};
+  if (count == 1) return errors::NewInvalidUsageError(T("{{.Input}} is required.", {{"Input", "GATEWAY_ID"}}));
+  return errors::NewInvalidUsageError(T("{{.Input}} are required.", {{"Input", "GATEWAY_ID and CONNECTION_ID"}}));
+}
+
+// The outcome of a yes/no question: go on, or stop with `result` ("Aborted." already said for
+// a no, an exit error for an answer that could not be read).
+struct Answer {
+  bool proceed = false;
+  util::Error result;
+};
+
+Answer Confirmed(kit::terminal::UI& ui, const std::string& question) {
+  auto yes = ui.Confirm(question);
+  if (!yes) return {false, cli::NewExitError(yes.error().text(), 1)};
+  if (!*yes) {
+    ui.Say(T("Aborted."));
+    return {false, {}};
+  }
+  return {true, {}};
+}
+
+// A service error as the command's failure; its text may carry the service's words.
+util::Error Failure(const util::Error& err, kit::terminal::UI& ui) {
+  return utils::FailGotError(util::Error::Text(util::SafeText(err.text())), ui);
+}
+
+// The connection a command produced, as JSON or as "OK" and its table.
+util::Error Show(kit::terminal::UI& ui, const models::Connection& connection, bool json) {
+  if (json) {
+    utils::WriteJSON(connection, ui);
+  } else {
+    ui.Ok();
+    print(ui, connection);
+  }
+  return {};
+}
+
+}  // namespace
+
+Connection NewConnection(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
+  return Connection{ui, context, std::make_unique<cc::Client>(context, utils::GetEndpoint(context) + "/v1"),
+                    utils::APIVersion()};
+}
+
+util::Error Connection::List(cli::Context& c) {
+  if (auto err = NeedArguments(c, 1)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const bool json = utils::IsJSONOutput(c);
+  if (!json) {
+    UI.Say(T("Listing connections for gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+             Progress(Context, gatewayID)));
+  }
+
+  std::vector<models::Connection> all;
+  std::string start;
+  do {
+    auto page = Client->GetVeloraGatewaysGatewayIDConnections({.GatewayID = gatewayID, .Start = start, .Version = Version});
+    if (!page) {
+      UI.Failed(T("Failed to list connections."));
+      return Failure(page.error(), UI);
+    }
+    const auto& connections = page->Payload.Connections;
+    if (connections) all.insert(all.end(), connections->begin(), connections->end());
+    std::string next = utils::GetNext(page->Payload.Next);
+    // A next link back to the page just read would never end.
+    start = next == start ? std::string() : std::move(next);
+  } while (!start.empty());
+
+  if (json) {
+    utils::WriteJSON(all, UI);
+    return {};
+  }
+  UI.Ok();
+  if (all.empty()) UI.Say(T("No gateway connections were found."));
+  for (const auto& connection : all) print(UI, connection);
+  return {};
+}
+
+util::Error Connection::Get(cli::Context& c) {
+  if (auto err = NeedArguments(c, 2)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const std::string& id = c.Args()[1];
+  const bool json = utils::IsJSONOutput(c);
+  if (!json) {
+    UI.Say(T("Listing Connection for gateway {{.GatewayID}} and connection {{.ConnectionID}} under account "
+             "{{.AccountName}} as user {{.Username}}...",
+             Progress(Context, gatewayID, id)));
+  }
+  auto got = Client->GetVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
+  if (!got) return Failure(got.error(), UI);
+  return Show(UI, got->Payload, json);
+}
+
+util::Error Connection::Create(cli::Context& c) {
+  if (auto err = NeedArguments(c, 1)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const auto name = utils::GetName(c);
+  const std::string networkID = utils::GetNetworkId(c);
+  const auto networkType = utils::GetNetworkType(c);
+  const std::string networkAccountID = utils::GetNetworkAccountID(c);
+  const bool json = utils::IsJSONOutput(c);
+  if (!name) return utils::FailWithError(name.error().text(), UI);
+  if (!networkType) return utils::FailWithError(networkType.error().text(), UI);
+
+  if (!networkID.empty() || !networkAccountID.empty()) {
+    auto gatewayAccount = ReadGatewayAccount(Context, UI, gatewayID, Version);
+    if (!gatewayAccount) return Failure(gatewayAccount.error(), UI);
+    if (IsCrossAccount(*gatewayAccount, networkID, networkAccountID)) {
+      UI.Warn(T("Cross Account Warning Header"));
+      UI.Say(T("Cross Account Creation Warning Message"));
+      if (auto answer = Confirmed(UI, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
+    }
+  }
+
+  if (!json) {
+    UI.Say(T("Creating connection for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
+             "{{.Username}}...",
+             Progress(Context, gatewayID)));
+  }
+  auto created = Client->PostVeloraGatewaysGatewayIDConnections(
+      {.Body = {.Name = *name, .NetworkAccountID = networkAccountID, .NetworkID = networkID, .NetworkType = *networkType},
+       .GatewayID = gatewayID,
+       .Version = Version});
+  if (!created) return Failure(created.error(), UI);
+  return Show(UI, created->Payload, json);
+}
+
+util::Error Connection::Delete(cli::Context& c) {
+  if (auto err = NeedArguments(c, 2)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const std::string& id = c.Args()[1];
+  if (!c.Bool("force")) {
+    const auto question = T("This will delete connection {{.ConnectionID}} and cannot be undone. Continue [y/N] ?",
+                            {{"ConnectionID", util::SafeText(id)}});
+    if (auto answer = Confirmed(UI, question); !answer.proceed) return answer.result;
+  }
+  UI.Say(T("Deleting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+           "{{.Username}}...",
+           Progress(Context, gatewayID, id)));
+  auto deleted =
+      Client->DeleteVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
+  if (!deleted) return Failure(deleted.error(), UI);
+  UI.Ok();
+  UI.Say(T("Connection {{.ConnectionID}} is deleted.", {{"ConnectionID", util::SafeText(id)}}));
+  return {};
+}
+
+util::Error Connection::Set(cli::Context& c) {
+  if (auto err = NeedArguments(c, 2)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const std::string& id = c.Args()[1];
+  // The usage line shows the name in brackets, yet an update without one has nothing to change.
+  const auto name = utils::GetName(c);
+  if (!name) return utils::FailWithError(name.error().text(), UI);
+  const bool json = utils::IsJSONOutput(c);
+  if (!json) {
+    UI.Say(T("Updating connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+             "{{.Username}}...",
+             Progress(Context, gatewayID, id)));
+  }
+  auto updated = Client->PatchVeloraGatewaysGatewayIDConnectionsID(
+      {.Body = {.Name = *name}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+  if (!updated) return Failure(updated.error(), UI);
+  return Show(UI, updated->Payload, json);
+}
+
+util::Error Connection::Approve(cli::Context& c) {
+  if (auto err = NeedArguments(c, 2)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const std::string& id = c.Args()[1];
+  // The owner is shown where the request comes from before being asked to let it in.
+  auto account = ReadGatewayAccount(Context, UI, gatewayID, Version);
+  if (!account) return Failure(account.error(), UI);
+  UI.Warn(T("Approval Warning Header"));
+  UI.Say(T("Approval Warning Message",
+           {{"AccountID", util::SafeText(*account)}, {"GatewayID", util::SafeText(gatewayID)}}));
+  if (auto answer = Confirmed(UI, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
+
+  UI.Say(T("Approving connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+           "{{.Username}}...",
+           Progress(Context, gatewayID, id)));
+  auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
+      {.Body = {.Action = "approve"}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+  if (!done) return Failure(done.error(), UI);
+  UI.Ok();
+  UI.Say(T("Approval submitted for connection {{.ConnectionID}}.", {{"ConnectionID", util::SafeText(id)}}));
+  return {};
+}
+
+util::Error Connection::Reject(cli::Context& c) {
+  if (auto err = NeedArguments(c, 2)) return err;
+  const std::string& gatewayID = c.Args()[0];
+  const std::string& id = c.Args()[1];
+  UI.Say(T("Rejecting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+           "{{.Username}}...",
+           Progress(Context, gatewayID, id)));
+  auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
+      {.Body = {.Action = "reject"}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+  if (!done) return Failure(done.error(), UI);
+  UI.Ok();
+  UI.Say(T("Rejection submitted for connection {{.ConnectionID}}.", {{"ConnectionID", util::SafeText(id)}}));
+  return {};
+}
+
+}  // namespace vg::plugin::commands::connections

@@ -1,0 +1,32 @@
+#include "plugin/commands/connections/gateway_account.hpp"
+
+#include "client/gateway/gateway_client.hpp"
+#include "plugin/utils/endpoint.hpp"
+#include "plugin/utils/options.hpp"
+
+namespace vg::plugin::commands::connections {
+namespace {
+
+// A CRN without an account segment counts as no account at all.
+std::string AccountOf(const std::string& crn) {
+  auto account = utils::GetAccountIDFromCrn(crn);
+  return account ? *account : std::string();
+}
+
+}  // namespace
+
+util::Result<std::string> ReadGatewayAccount(kit::plugin::PluginContext& context, kit::terminal::UI&,
+                                             const std::string& gatewayID, const std::string& version) {
+  client::gateway::Client gateways(context, utils::GetEndpoint(context) + "/v1");
+  auto gateway = gateways.GetVeloraGatewaysID({.ID = gatewayID, .Version = version});
+  if (!gateway) return gateway.error();
+  return AccountOf(gateway->Payload.Crn);
+}
+
+bool IsCrossAccount(const std::string& gatewayAccount, const std::string& networkID,
+                    const std::string& networkAccountID) {
+  if (!networkID.empty() && AccountOf(networkID) != gatewayAccount) return true;
+  return !networkAccountID.empty() && networkAccountID != gatewayAccount;
+}
+
+}  // namespace vg::plugin::commands::connections
