@@ -68,12 +68,12 @@ util::Error NeedArguments(const cli::Context& c, std::size_t count) {
 
 // The outcome of a yes/no question: go on, or stop with `result` ("Aborted." already said for
 // a no, an exit error for an answer that could not be read).
-struct Answer {
+struct Decision {
   bool proceed = false;
   util::Error result;
 };
 
-Answer Confirmed(kit::terminal::UI& ui, const std::string& question) {
+Decision Confirmed(kit::terminal::UI& ui, const std::string& question) {
   auto yes = ui.Confirm(question);
   if (!yes) return {false, cli::NewExitError(yes.error().text(), 1)};
   if (!*yes) {
@@ -231,7 +231,6 @@ util::Error Connection::Set(cli::Context& c) {
 util::Error Connection::Approve(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
   const std::string& gatewayID = c.Args()[0];
-  const std::string& id = c.Args()[1];
   // The owner is shown where the request comes from before being asked to let it in.
   auto account = ReadGatewayAccount(Context, UI, gatewayID, Version);
   if (!account) return Failure(account.error(), UI);
@@ -240,29 +239,30 @@ util::Error Connection::Approve(cli::Context& c) {
            {{"AccountID", util::SafeText(*account)}, {"GatewayID", util::SafeText(gatewayID)}}));
   if (auto answer = Confirmed(UI, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
 
-  UI.Say(T("Approving connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
-           "{{.Username}}...",
-           Progress(Context, gatewayID, id)));
-  auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
-      {.Body = {.Action = "approve"}, .GatewayID = gatewayID, .ID = id, .Version = Version});
-  if (!done) return Failure(done.error(), UI);
-  UI.Ok();
-  UI.Say(T("Approval submitted for connection {{.ConnectionID}}.", {{"ConnectionID", util::SafeText(id)}}));
-  return {};
+  return Answer(c, "approve",
+                "Approving connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as "
+                "user {{.Username}}...",
+                "Approval submitted for connection {{.ConnectionID}}.");
 }
 
 util::Error Connection::Reject(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
+  return Answer(c, "reject",
+                "Rejecting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as "
+                "user {{.Username}}...",
+                "Rejection submitted for connection {{.ConnectionID}}.");
+}
+
+util::Error Connection::Answer(cli::Context& c, const std::string& action, std::string_view progress,
+                               std::string_view submitted) {
   const std::string& gatewayID = c.Args()[0];
   const std::string& id = c.Args()[1];
-  UI.Say(T("Rejecting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
-           "{{.Username}}...",
-           Progress(Context, gatewayID, id)));
+  UI.Say(T(progress, Progress(Context, gatewayID, id)));
   auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
-      {.Body = {.Action = "reject"}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+      {.Body = {.Action = action}, .GatewayID = gatewayID, .ID = id, .Version = Version});
   if (!done) return Failure(done.error(), UI);
   UI.Ok();
-  UI.Say(T("Rejection submitted for connection {{.ConnectionID}}.", {{"ConnectionID", util::SafeText(id)}}));
+  UI.Say(T(submitted, {{"ConnectionID", util::SafeText(id)}}));
   return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/context.hpp"
 #include "client/connection/connection_client.hpp"
@@ -36,6 +37,12 @@ struct Connection {
   util::Error Set(cli::Context& c);      // connection-update GATEWAY_ID CONNECTION_ID --name NAME
   util::Error Approve(cli::Context& c);  // connection-approve GATEWAY_ID CONNECTION_ID
   util::Error Reject(cli::Context& c);   // connection-reject GATEWAY_ID CONNECTION_ID
+
+ private:
+  // The network owner's answer to a connection request: the progress line, the action, "OK"
+  // and the `submitted` message (both message ids).
+  util::Error Answer(cli::Context& c, const std::string& action, std::string_view progress,
+                     std::string_view submitted);
 };
 
 // A handler on the session's service endpoint and API version.
