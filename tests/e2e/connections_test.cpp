@@ -214,6 +214,17 @@ TEST_F(Connections, ListPagesThroughEveryConnection) {
                                                "GET /v1/velora_gateways/G1/connections?start=a%2Fb&version=2020-03-31"}));
 }
 
+TEST_F(Connections, ListStopsWhenTheServiceLinksBackToAPageAlreadyRead) {
+  server_.SetHandler([](const RecordedRequest& r) {
+    const std::string next = r.Query.find("start=b") != std::string::npos ? "a" : "b";
+    return Reply::Json(200, R"({"connections":[],"next":{"href":"http://x/c?start=)" + next + R"("}})");
+  });
+  const auto r = Run({"connections", "G1", "--output", "json"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "[]");
+  EXPECT_EQ(server_.RequestCount(), 3u);
+}
+
 TEST_F(Connections, ListWithNoneFound) {
   server_.Enqueue(Reply::Json(200, R"({"connections":[]})"));
   const auto json = Run({"connections", "G1", "--output", "json"});

@@ -1,5 +1,6 @@
 #include "plugin/commands/connections/connection.hpp"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,7 @@ util::Error Connection::List(cli::Context& c) {
 
   std::vector<models::Connection> all;
   std::string start;
+  std::set<std::string> seen;
   do {
     auto page = Client->GetVeloraGatewaysGatewayIDConnections({.GatewayID = gatewayID, .Start = start, .Version = Version});
     if (!page) {
@@ -125,10 +127,10 @@ util::Error Connection::List(cli::Context& c) {
     }
     const auto& connections = page->Payload.Connections;
     if (connections) all.insert(all.end(), connections->begin(), connections->end());
-    std::string next = utils::GetNext(page->Payload.Next);
-    // A next link back to the page just read would never end.
-    start = next == start ? std::string() : std::move(next);
-  } while (!start.empty());
+    // A next link back to a page already read would make the listing endless.
+    seen.insert(start);
+    start = utils::GetNext(page->Payload.Next);
+  } while (!start.empty() && !seen.contains(start));
 
   if (json) {
     utils::WriteJSON(all, UI);
