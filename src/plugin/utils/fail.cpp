@@ -4,6 +4,7 @@
 #include "kit/terminal/colors.hpp"
 #include "kit/trace/printer.hpp"
 #include "plugin/i18n/translate.hpp"
+#include "util/safe_text.hpp"
 
 namespace vg::plugin::utils {
 
@@ -19,7 +20,8 @@ util::Error FailGotError(const util::Error& err, kit::terminal::UI& ui) {
   if (text == "context deadline exceeded") {
     return FailWithError(i18n::T("Timed out trying to connect to Kavex Cloud Velora services."), ui);
   }
-  return FailWithError(text, ui);
+  // The text comes from the service or the network: shown, never obeyed by the terminal.
+  return FailWithError(util::SafeText(text), ui);
 }
 
 }  // namespace vg::plugin::utils
