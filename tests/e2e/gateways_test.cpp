@@ -142,6 +142,18 @@ TEST_F(Gateways, ShowPrintsTheTableWithRoutingCreatedAndResourceGroup) {
   }
 }
 
+TEST_F(Gateways, LabelsFollowTheSessionLocaleAndAlignByDisplayWidth) {
+  Configure({{"Locale", "ja_JP"}});
+  server_.Enqueue(Reply::Json(200, GatewayJson("gw-1").dump()));
+  const auto r = Run({"gateway", "gw-1"});
+  EXPECT_EQ(r.status, 0);
+  // The widest label, リソース・グループ ID, is 21 columns wide; 名前 is 4.
+  EXPECT_NE(r.out.find("\n" + std::string(27, ' ') + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n名前" + std::string(17 + 3, ' ') + "name-gw-1   \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nリソース・グループ ID   rg-1   \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nルーティング" + std::string(9 + 3, ' ') + "global   \n"), std::string::npos) << r.out;
+}
+
 TEST_F(Gateways, ShowInJsonModeWritesTheGatewayOnly) {
   server_.Enqueue(Reply::Json(200, GatewayJson("gw-1", {{"global", false}, {"resource_group", nullptr}}).dump()));
   const auto r = Run({"gateway", "gw-1", "--output", "json"}, "", {{"KAVEXCLOUD_VG_VERSION", "2021-01-01"}});
