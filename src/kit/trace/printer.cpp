@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/i18n/translate.hpp"
+#include "kit/terminal/streams.hpp"
 
 namespace vg::kit::trace {
 namespace {
@@ -118,6 +119,12 @@ std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostre
   logger->Printf("%s", {i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
                                 {{"Path", path}, {"Error", why}})});
   return logger;
+}
+
+std::shared_ptr<Printer> NewLogger(std::string_view setting) { return NewLogger(setting, terminal::ErrOutput()); }
+
+std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
+  return NewFileLogger(path, terminal::ErrOutput());
 }
 
 Printer& Logger() { return *Current(); }

@@ -63,11 +63,15 @@ class StreamLogger : public PrinterCloser {
 std::string FormatValues(std::string_view format, std::initializer_list<std::string_view> values);
 
 // The logger for a trace setting, compared without regard to case: "" and "false" give a
-// NullLogger, "true" a logger on `errOut`, anything else NewFileLogger(setting).
+// NullLogger, "true" a logger on the terminal's error stream (or `errOut`), anything else
+// NewFileLogger(setting).
+std::shared_ptr<Printer> NewLogger(std::string_view setting);
 std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOut);
 
 // A logger appending to the file at `path` (created with owner-only read and write). When
-// the file cannot be opened, a logger on `errOut` that first prints why.
+// the file cannot be opened, a logger on the terminal's error stream (or `errOut`) that
+// first prints why.
+std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostream& errOut);
 
 // The process-wide trace logger.

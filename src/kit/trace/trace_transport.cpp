@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kit/i18n/translate.hpp"
+#include "kit/terminal/colors.hpp"
 #include "kit/trace/dump.hpp"
 #include "kit/trace/printer.hpp"
 #include "kit/trace/sanitize.hpp"
@@ -17,10 +18,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// Headings of the trace blocks are bold when colours are on. TODO: call the terminal's
-// HeaderColor once the colour switch lives there; until then the headings stay plain.
-std::string HeaderColor(const std::string& text) { return text; }
-
 void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
   const bool showBody = !Contains(request.Header.Get("Content-Type"), "multipart/form-data");
   auto dump = DumpRequest(request, showBody);
@@ -29,7 +26,7 @@ void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
                                    {{"Error", dump.error().text()}})});
     return;
   }
-  Logger().Printf("\n%s [%s]\n%s\n", {HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), Sanitize(*dump)});
+  Logger().Printf("\n%s [%s]\n%s\n", {terminal::HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), Sanitize(*dump)});
   if (!showBody) Logger().Println({i18n::T("[MULTIPART/FORM-DATA CONTENT HIDDEN]")});
 }
 
@@ -41,8 +38,8 @@ void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point s
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.0f",
                 std::chrono::duration<double, std::milli>(end - start).count());
-  Logger().Printf("\n%s [%s] %s %sms\n%s\n", {HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
-                                               HeaderColor(i18n::T("Elapsed:")), elapsed, Sanitize(dump)});
+  Logger().Printf("\n%s [%s] %s %sms\n%s\n", {terminal::HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
+                                               terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, Sanitize(dump)});
   if (!showBody) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
 }
 

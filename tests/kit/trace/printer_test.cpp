@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "kit/terminal/streams.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vg::kit::trace {
@@ -24,6 +25,17 @@ TEST(NewLogger, SettingChoosesTheLogger) {
     NewLogger(setting, err)->Println({"traced"});
     EXPECT_EQ(err.str(), "traced\n") << setting;
   }
+}
+
+TEST(NewLogger, TerminalErrorStreamByDefault) {
+  std::ostringstream out, err;
+  terminal::SetOutputStreamsForTesting(&out, &err);
+  NewLogger("TRUE")->Println({"to the terminal"});
+  NewLogger(std::string(VG_TEST_DATA_DIR) + "/no/such/dir/x.log")->Println({"after the message"});
+  terminal::SetOutputStreamsForTesting(nullptr, nullptr);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str().rfind("to the terminal\nAn error occurred when creating log file", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("\n\nafter the message\n"), std::string::npos) << err.str();
 }
 
 TEST(StreamLogger, LineSemantics) {

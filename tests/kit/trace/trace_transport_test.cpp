@@ -8,6 +8,7 @@
 
 #include "kit/rest/http_client.hpp"
 #include "kit/rest/request.hpp"
+#include "kit/terminal/colors.hpp"
 #include "kit/trace/printer.hpp"
 #include "support/http_server.hpp"
 
@@ -20,7 +21,10 @@ using rest::Request;
 // Captures the process-wide trace for the life of a test.
 class TraceTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetLogger(std::make_shared<StreamLogger>(out_)); }
+  void SetUp() override {
+    previous_ = SetLogger(std::make_shared<StreamLogger>(out_));
+    terminal::SetColorSwitchForTesting(false);
+  }
   void TearDown() override { SetLogger(previous_); }
 
   util::Result<rest::HttpResponse> Send(Request request) {
@@ -32,8 +36,8 @@ class TraceTest : public ::testing::Test {
   // The trace with its time stamps and elapsed time replaced by fixed words.
   std::string Trace() const {
     static const std::regex stamp(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)\])");
-    static const std::regex elapsed(R"(Elapsed: \d+ms)");
-    return std::regex_replace(std::regex_replace(out_.str(), stamp, "[TIME]"), elapsed, "Elapsed: Nms");
+    static const std::regex elapsed("(Elapsed:(\x1b\\[0m)?) \\d+ms");
+    return std::regex_replace(std::regex_replace(out_.str(), stamp, "[TIME]"), elapsed, "$1 Nms");
   }
 
   test::ScopedEnv env_{{{"HTTP_PROXY", std::nullopt}, {"http_proxy", std::nullopt}}};
@@ -78,6 +82,17 @@ TEST_F(TraceTest, ExchangeIsDumpedWithSecretsMasked) {
   // Neither side lost anything to the trace.
   EXPECT_EQ(res->Body, R"({"access_token":"secret","token_type":1})");
   EXPECT_NE(server.Requests().at(0).find(R"({"name":"gw","password":"pw"})"), std::string::npos);
+}
+
+TEST_F(TraceTest, HeadingsAreBoldWithColoursOn) {
+  terminal::SetColorSwitchForTesting(true);
+  test::HttpServer server;
+  ASSERT_TRUE(Send(rest::GetRequest(server.URL("/"))).ok());
+  terminal::SetColorSwitchForTesting(false);
+  EXPECT_EQ(Trace().rfind("\n\x1b[1mREQUEST:\x1b[0m [TIME]\nGET / HTTP/1.1\r\n", 0), 0u) << Trace();
+  EXPECT_NE(Trace().find("\n\n\x1b[1mRESPONSE:\x1b[0m [TIME] \x1b[1mElapsed:\x1b[0m Nms\nHTTP/1.1 200 OK\r\n"),
+            std::string::npos)
+      << Trace();
 }
 
 TEST_F(TraceTest, BinaryAndMultipartBodiesAreHidden) {

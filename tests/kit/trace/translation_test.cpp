@@ -1,6 +1,4 @@
-// The trace's texts come from the kit's translation function. Until a catalogue is loaded it
-// gives each id back; this program installs one that also fills the {{.Name}} placeholders,
-// as the English catalogue does.
+// The trace's texts come from the kit's translation function.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,29 +13,12 @@
 namespace vg::kit::trace {
 namespace {
 
-std::string Fill(std::string_view id, const i18n::TemplateData& data) {
-  std::string text(id);
-  for (const auto& [name, value] : data) {
-    const std::string placeholder = "{{." + name + "}}";
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-      text.replace(at, placeholder.size(), value);
-    }
-  }
-  return text;
-}
-
-class FillingTranslation : public ::testing::Environment {
- public:
-  void SetUp() override { i18n::SetT(Fill); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FillingTranslation);
-
 TEST(Translation, TraceTextsAreTranslated) {
   const std::map<std::string, std::string, std::less<>> german = {
       {"REQUEST:", "ANFRAGE:"}, {"RESPONSE:", "ANTWORT:"}, {"Elapsed:", "Dauer:"}};
-  i18n::SetT([&](std::string_view id, const i18n::TemplateData& data) {
+  i18n::SetT([&](std::string_view id, const i18n::TemplateData&) {
     const auto it = german.find(id);
-    return it == german.end() ? Fill(id, data) : it->second;
+    return it == german.end() ? std::string(id) : it->second;
   });
   std::ostringstream out;
   auto previous = SetLogger(std::make_shared<StreamLogger>(out));
@@ -47,7 +28,7 @@ TEST(Translation, TraceTextsAreTranslated) {
   ASSERT_TRUE(request.ok());
   EXPECT_TRUE(rest::HttpClient(NewTraceLoggingTransport(rest::NewTransport())).Do(*request).ok());
   SetLogger(previous);
-  i18n::SetT(Fill);
+  i18n::ResetForTesting();
   EXPECT_NE(out.str().find("\nANFRAGE: ["), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nANTWORT: ["), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("] Dauer: "), std::string::npos) << out.str();
