@@ -33,6 +33,8 @@ class URLError : public util::ErrorDetail {
   util::Error cause_;
 };
 
+// The service client's HTTP client is put together from the pieces:
+//   HttpClient(trace::NewTraceLoggingTransport(NewTransport({.InsecureSkipVerify = sslDisabled})), timeout)
 class HttpClient {
  public:
   // `timeout` bounds each exchange from the first byte sent to the last byte received,

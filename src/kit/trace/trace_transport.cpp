@@ -46,6 +46,8 @@ void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point s
 }  // namespace
 
 util::Result<rest::HttpResponse> TraceLoggingTransport::RoundTrip(rest::HttpRequest& request) {
+  // With tracing off nothing is rendered, masked or buffered.
+  if (dynamic_cast<NullLogger*>(&Logger())) return rt_->RoundTrip(request);
   const auto start = SteadyClock::now();
   TraceRequest(request, SystemClock::now());
   auto response = rt_->RoundTrip(request);
