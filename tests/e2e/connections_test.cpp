@@ -200,6 +200,14 @@ TEST_F(Connections, ShowPrintsOnlyTheRowsThatHaveValues) {
             "Request Status       pending   \n");
 }
 
+TEST_F(Connections, TableLabelsFollowTheSessionLocale) {
+  WriteConfig(dir_.path(), SessionConfig({{"Locale", "de_DE"}}));
+  server_.Enqueue(Reply::Json(200, R"({"id":"C1","name":"c1","network_type":"classic","status":"attached"})"));
+  const auto r = Run({"connection", "G1", "C1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nNetzwerktyp      classic   \nVerbindungs-ID   C1   \n"), std::string::npos) << r.out;
+}
+
 TEST_F(Connections, ListPagesThroughEveryConnection) {
   server_.Enqueue(Reply::Json(200, R"({"connections":[)" + std::string(kConnectionJson) +
                                        R"(],"next":{"href":"http://x/v1/velora_gateways/G1/connections?start=a%2Fb"}})"));

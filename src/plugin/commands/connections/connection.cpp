@@ -1,20 +1,19 @@
 #include "plugin/commands/connections/connection.hpp"
 
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "cli/exit_error.hpp"
-#include "kit/terminal/colors.hpp"
 #include "plugin/commands/connections/connection_table.hpp"
 #include "plugin/commands/connections/gateway_account.hpp"
 #include "plugin/errors/invalid_usage_error.hpp"
 #include "plugin/i18n/translate.hpp"
+#include "plugin/utils/collect_pages.hpp"
 #include "plugin/utils/endpoint.hpp"
 #include "plugin/utils/fail.hpp"
 #include "plugin/utils/json_output.hpp"
 #include "plugin/utils/options.hpp"
-#include "plugin/utils/paging.hpp"
+#include "plugin/utils/progress.hpp"
 #include "util/safe_text.hpp"
 
 namespace vg::plugin::commands {
@@ -23,9 +22,9 @@ actionMap getConnectionMap(kit::plugin::PluginContext& context, kit::terminal::U
   using connections::Connection;
   using Operation = util::Error (Connection::*)(cli::Context&);
   static constexpr std::pair<const char*, Operation> kOperations[] = {
-      {"connections", &Connection::List},          {"connection", &Connection::Get},
-      {"connection-create", &Connection::Create},  {"connection-delete", &Connection::Delete},
-      {"connection-update", &Connection::Set},     {"connection-approve", &Connection::Approve},
+      {"connections", &Connection::List},         {"connection", &Connection::Get},
+      {"connection-create", &Connection::Create}, {"connection-delete", &Connection::Delete},
+      {"connection-update", &Connection::Set},    {"connection-approve", &Connection::Approve},
       {"connection-reject", &Connection::Reject},
   };
   actionMap actions;
@@ -46,17 +45,11 @@ namespace {
 using i18n::T;
 namespace cc = client::connection;
 
-// Connection names and ids may be chosen by the owner of another account, so whatever came from
-// the service or the command line reaches the terminal only through SafeText.
-std::string Entity(const std::string& text) { return kit::terminal::EntityNameColor(util::SafeText(text)); }
-
-// The data of a progress line: who is acting, and the coloured IDs of the command line.
-i18n::TemplateData Progress(kit::plugin::PluginContext& context, const std::string& gatewayID,
-                            const std::string& connectionID = {}) {
-  i18n::TemplateData data{{"AccountName", Entity(context.CurrentAccount().Name)},
-                          {"Username", Entity(context.UserEmail())},
-                          {"GatewayID", Entity(gatewayID)}};
-  if (!connectionID.empty()) data.emplace("ConnectionID", Entity(connectionID));
+// The IDs of the command line for a progress line. Connection names and IDs may be chosen by
+// the owner of another account, so they reach the terminal made safe.
+i18n::TemplateData Ids(const std::string& gatewayID, const std::string& connectionID = {}) {
+  i18n::TemplateData data{{"GatewayID", utils::EntityName(gatewayID)}};
+  if (!connectionID.empty()) data.emplace("ConnectionID", utils::EntityName(connectionID));
   return data;
 }
 
@@ -84,11 +77,6 @@ Decision Confirmed(kit::terminal::UI& ui, const std::string& question) {
   return {true, {}};
 }
 
-// A service error as the command's failure; its text may carry the service's words.
-util::Error Failure(const util::Error& err, kit::terminal::UI& ui) {
-  return utils::FailGotError(util::Error::Text(util::SafeText(err.text())), ui);
-}
-
 // The connection a command produced, as JSON or as "OK" and its table.
 util::Error Show(kit::terminal::UI& ui, const models::Connection& connection, bool json) {
   if (json) {
@@ -112,33 +100,30 @@ util::Error Connection::List(cli::Context& c) {
   const std::string& gatewayID = c.Args()[0];
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
-    UI.Say(T("Listing connections for gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
-             Progress(Context, gatewayID)));
+    utils::SayProgress(
+        UI, Context,
+        "Listing connections for gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+        Ids(gatewayID));
   }
 
-  std::vector<models::Connection> all;
-  std::string start;
-  std::set<std::string> seen;
-  do {
-    auto page = Client->GetVeloraGatewaysGatewayIDConnections({.GatewayID = gatewayID, .Start = start, .Version = Version});
-    if (!page) {
-      UI.Failed(T("Failed to list connections."));
-      return Failure(page.error(), UI);
-    }
-    const auto& connections = page->Payload.Connections;
-    if (connections) all.insert(all.end(), connections->begin(), connections->end());
-    // A next link back to a page already read would make the listing endless.
-    seen.insert(start);
-    start = utils::GetNext(page->Payload.Next);
-  } while (!start.empty() && !seen.contains(start));
+  auto all = utils::CollectPages(
+      [&](const std::string& start) {
+        return Client->GetVeloraGatewaysGatewayIDConnections(
+            {.GatewayID = gatewayID, .Start = start, .Version = Version});
+      },
+      &models::GetVeloraGatewaysGatewayIDConnectionsOKBody::Connections);
+  if (!all) {
+    UI.Failed(T("Failed to list connections."));
+    return utils::FailGotError(all.error(), UI);
+  }
 
   if (json) {
-    utils::WriteJSON(all, UI);
+    utils::WriteJSON(*all, UI);
     return {};
   }
   UI.Ok();
-  if (all.empty()) UI.Say(T("No gateway connections were found."));
-  for (const auto& connection : all) print(UI, connection);
+  if (all->empty()) UI.Say(T("No gateway connections were found."));
+  for (const auto& connection : *all) print(UI, connection);
   return {};
 }
 
@@ -148,12 +133,13 @@ util::Error Connection::Get(cli::Context& c) {
   const std::string& id = c.Args()[1];
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
-    UI.Say(T("Listing Connection for gateway {{.GatewayID}} and connection {{.ConnectionID}} under account "
-             "{{.AccountName}} as user {{.Username}}...",
-             Progress(Context, gatewayID, id)));
+    utils::SayProgress(UI, Context,
+                       "Listing Connection for gateway {{.GatewayID}} and connection {{.ConnectionID}} under account "
+                       "{{.AccountName}} as user {{.Username}}...",
+                       Ids(gatewayID, id));
   }
   auto got = Client->GetVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
-  if (!got) return Failure(got.error(), UI);
+  if (!got) return utils::FailGotError(got.error(), UI);
   return Show(UI, got->Payload, json);
 }
 
@@ -170,7 +156,7 @@ util::Error Connection::Create(cli::Context& c) {
 
   if (!networkID.empty() || !networkAccountID.empty()) {
     auto gatewayAccount = ReadGatewayAccount(Context, UI, gatewayID, Version);
-    if (!gatewayAccount) return Failure(gatewayAccount.error(), UI);
+    if (!gatewayAccount) return utils::FailGotError(gatewayAccount.error(), UI);
     if (IsCrossAccount(*gatewayAccount, networkID, networkAccountID)) {
       UI.Warn(T("Cross Account Warning Header"));
       UI.Say(T("Cross Account Creation Warning Message"));
@@ -179,15 +165,18 @@ util::Error Connection::Create(cli::Context& c) {
   }
 
   if (!json) {
-    UI.Say(T("Creating connection for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
-             "{{.Username}}...",
-             Progress(Context, gatewayID)));
+    utils::SayProgress(UI, Context,
+                       "Creating connection for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
+                       "{{.Username}}...",
+                       Ids(gatewayID));
   }
-  auto created = Client->PostVeloraGatewaysGatewayIDConnections(
-      {.Body = {.Name = *name, .NetworkAccountID = networkAccountID, .NetworkID = networkID, .NetworkType = *networkType},
-       .GatewayID = gatewayID,
-       .Version = Version});
-  if (!created) return Failure(created.error(), UI);
+  auto created = Client->PostVeloraGatewaysGatewayIDConnections({.Body = {.Name = *name,
+                                                                          .NetworkAccountID = networkAccountID,
+                                                                          .NetworkID = networkID,
+                                                                          .NetworkType = *networkType},
+                                                                 .GatewayID = gatewayID,
+                                                                 .Version = Version});
+  if (!created) return utils::FailGotError(created.error(), UI);
   return Show(UI, created->Payload, json);
 }
 
@@ -200,12 +189,14 @@ util::Error Connection::Delete(cli::Context& c) {
                             {{"ConnectionID", util::SafeText(id)}});
     if (auto answer = Confirmed(UI, question); !answer.proceed) return answer.result;
   }
-  UI.Say(T("Deleting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
-           "{{.Username}}...",
-           Progress(Context, gatewayID, id)));
+  utils::SayProgress(
+      UI, Context,
+      "Deleting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+      "{{.Username}}...",
+      Ids(gatewayID, id));
   auto deleted =
       Client->DeleteVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
-  if (!deleted) return Failure(deleted.error(), UI);
+  if (!deleted) return utils::FailGotError(deleted.error(), UI);
   UI.Ok();
   UI.Say(T("Connection {{.ConnectionID}} is deleted.", {{"ConnectionID", util::SafeText(id)}}));
   return {};
@@ -220,13 +211,15 @@ util::Error Connection::Set(cli::Context& c) {
   if (!name) return utils::FailWithError(name.error().text(), UI);
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
-    UI.Say(T("Updating connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
-             "{{.Username}}...",
-             Progress(Context, gatewayID, id)));
+    utils::SayProgress(
+        UI, Context,
+        "Updating connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
+        "{{.Username}}...",
+        Ids(gatewayID, id));
   }
   auto updated = Client->PatchVeloraGatewaysGatewayIDConnectionsID(
       {.Body = {.Name = *name}, .GatewayID = gatewayID, .ID = id, .Version = Version});
-  if (!updated) return Failure(updated.error(), UI);
+  if (!updated) return utils::FailGotError(updated.error(), UI);
   return Show(UI, updated->Payload, json);
 }
 
@@ -235,7 +228,7 @@ util::Error Connection::Approve(cli::Context& c) {
   const std::string& gatewayID = c.Args()[0];
   // The owner is shown where the request comes from before being asked to let it in.
   auto account = ReadGatewayAccount(Context, UI, gatewayID, Version);
-  if (!account) return Failure(account.error(), UI);
+  if (!account) return utils::FailGotError(account.error(), UI);
   UI.Warn(T("Approval Warning Header"));
   UI.Say(T("Approval Warning Message",
            {{"AccountID", util::SafeText(*account)}, {"GatewayID", util::SafeText(gatewayID)}}));
@@ -259,10 +252,10 @@ util::Error Connection::Answer(cli::Context& c, const std::string& action, std::
                                std::string_view submitted) {
   const std::string& gatewayID = c.Args()[0];
   const std::string& id = c.Args()[1];
-  UI.Say(T(progress, Progress(Context, gatewayID, id)));
+  utils::SayProgress(UI, Context, progress, Ids(gatewayID, id));
   auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
       {.Body = {.Action = action}, .GatewayID = gatewayID, .ID = id, .Version = Version});
-  if (!done) return Failure(done.error(), UI);
+  if (!done) return utils::FailGotError(done.error(), UI);
   UI.Ok();
   UI.Say(T(submitted, {{"ConnectionID", util::SafeText(id)}}));
   return {};

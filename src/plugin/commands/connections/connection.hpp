@@ -41,8 +41,7 @@ struct Connection {
  private:
   // The network owner's answer to a connection request: the progress line, the action, "OK"
   // and the `submitted` message (both message ids).
-  util::Error Answer(cli::Context& c, const std::string& action, std::string_view progress,
-                     std::string_view submitted);
+  util::Error Answer(cli::Context& c, const std::string& action, std::string_view progress, std::string_view submitted);
 };
 
 // A handler on the session's service endpoint and API version.

@@ -1,7 +1,6 @@
 #include "plugin/commands/connections/gateway_account.hpp"
 
-#include "client/gateway/gateway_client.hpp"
-#include "plugin/utils/endpoint.hpp"
+#include "plugin/commands/gateways/gateway.hpp"
 #include "plugin/utils/options.hpp"
 
 namespace vg::plugin::commands::connections {
@@ -15,10 +14,10 @@ std::string AccountOf(const std::string& crn) {
 
 }  // namespace
 
-util::Result<std::string> ReadGatewayAccount(kit::plugin::PluginContext& context, kit::terminal::UI&,
+util::Result<std::string> ReadGatewayAccount(kit::plugin::PluginContext& context, kit::terminal::UI& ui,
                                              const std::string& gatewayID, const std::string& version) {
-  client::gateway::Client gateways(context, utils::GetEndpoint(context) + "/v1");
-  auto gateway = gateways.GetVeloraGatewaysID({.ID = gatewayID, .Version = version});
+  auto gateways = gateways::NewGateway(context, ui);
+  auto gateway = gateways.Client->GetVeloraGatewaysID({.ID = gatewayID, .Version = version});
   if (!gateway) return gateway.error();
   return AccountOf(gateway->Payload.Crn);
 }
