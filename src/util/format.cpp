@@ -10,7 +10,7 @@
 namespace vg::util {
 namespace {
 
-struct Spec {
+struct Directive {
   bool minus = false;
   bool zero = false;
   int width = -1;
@@ -43,17 +43,17 @@ std::string_view TruncateCodePoints(std::string_view s, std::size_t count) {
   return s;
 }
 
-void Pad(std::string& out, std::string_view body, const Spec& spec, bool numeric) {
+void Pad(std::string& out, std::string_view body, const Directive& dir, bool numeric) {
   const std::size_t len = CodePoints(body);
-  if (spec.width < 0 || len >= static_cast<std::size_t>(spec.width)) {
+  if (dir.width < 0 || len >= static_cast<std::size_t>(dir.width)) {
     out += body;
     return;
   }
-  const std::size_t fill = static_cast<std::size_t>(spec.width) - len;
-  if (spec.minus) {
+  const std::size_t fill = static_cast<std::size_t>(dir.width) - len;
+  if (dir.minus) {
     out += body;
     out.append(fill, ' ');
-  } else if (spec.zero && numeric) {
+  } else if (dir.zero && numeric) {
     // Zeros go between the sign and the digits.
     std::size_t sign = (!body.empty() && (body[0] == '-' || body[0] == '+')) ? 1 : 0;
     out += body.substr(0, sign);
@@ -101,24 +101,24 @@ std::string Hex(std::uint64_t value, bool upper) {
 }
 
 // The text of one verb for one argument; false when the verb does not suit the argument.
-bool Render(const Spec& spec, const FormatArg::Value& v, std::string& body, bool& numeric) {
+bool Render(const Directive& dir, const FormatArg::Value& v, std::string& body, bool& numeric) {
   const bool isText = v.index() == 0;
   const bool isSigned = v.index() == 1;
   const bool isUnsigned = v.index() == 2;
   const bool isDouble = v.index() == 3;
   const bool isError = v.index() == 5;
   numeric = isSigned || isUnsigned || isDouble;
-  switch (spec.verb) {
+  switch (dir.verb) {
     case 'v':
     case 's':
-      if (spec.verb == 's' && !(isText || isError)) return false;
-      if (isDouble && spec.precision >= 0) {
-        body = Fixed(std::get<3>(v), spec.precision);
+      if (dir.verb == 's' && !(isText || isError)) return false;
+      if (isDouble && dir.precision >= 0) {
+        body = Fixed(std::get<3>(v), dir.precision);
         return true;
       }
       body = Natural(v);
-      if ((isText || isError) && spec.precision >= 0) {
-        body = std::string(TruncateCodePoints(body, static_cast<std::size_t>(spec.precision)));
+      if ((isText || isError) && dir.precision >= 0) {
+        body = std::string(TruncateCodePoints(body, static_cast<std::size_t>(dir.precision)));
       }
       return true;
     case 'd':
@@ -129,18 +129,18 @@ bool Render(const Spec& spec, const FormatArg::Value& v, std::string& body, bool
     case 'X':
       if (isSigned) {
         const std::int64_t n = std::get<1>(v);
-        body = n < 0 ? "-" + Hex(0 - static_cast<std::uint64_t>(n), spec.verb == 'X')
-                     : Hex(static_cast<std::uint64_t>(n), spec.verb == 'X');
+        body = n < 0 ? "-" + Hex(0 - static_cast<std::uint64_t>(n), dir.verb == 'X')
+                     : Hex(static_cast<std::uint64_t>(n), dir.verb == 'X');
         return true;
       }
       if (isUnsigned) {
-        body = Hex(std::get<2>(v), spec.verb == 'X');
+        body = Hex(std::get<2>(v), dir.verb == 'X');
         return true;
       }
       return false;
     case 'f':
       if (!isDouble) return false;
-      body = Fixed(std::get<3>(v), spec.precision >= 0 ? spec.precision : 6);
+      body = Fixed(std::get<3>(v), dir.precision >= 0 ? dir.precision : 6);
       return true;
     case 'q':
       if (!(isText || isError)) return false;
@@ -183,44 +183,44 @@ std::string SprintfArgs(std::string_view format, const FormatArg* args, std::siz
       continue;
     }
     ++i;
-    Spec spec;
+    Directive dir;
     for (; i < format.size(); ++i) {
       if (format[i] == '-') {
-        spec.minus = true;
+        dir.minus = true;
       } else if (format[i] == '0') {
-        spec.zero = true;
+        dir.zero = true;
       } else if (format[i] != '+' && format[i] != ' ' && format[i] != '#') {
         break;
       }
     }
-    if (i < format.size() && format[i] >= '1' && format[i] <= '9') spec.width = ReadNumber(format, i);
+    if (i < format.size() && format[i] >= '1' && format[i] <= '9') dir.width = ReadNumber(format, i);
     if (i < format.size() && format[i] == '.') {
       ++i;
-      spec.precision = ReadNumber(format, i);
+      dir.precision = ReadNumber(format, i);
     }
     if (i >= format.size()) {
       out += "%!(NOVERB)";
       break;
     }
-    spec.verb = format[i++];
-    if (spec.verb == '%') {
+    dir.verb = format[i++];
+    if (dir.verb == '%') {
       out += '%';
       continue;
     }
     if (next >= count) {
       out += "%!";
-      out += spec.verb;
+      out += dir.verb;
       out += "(MISSING)";
       continue;
     }
     const FormatArg::Value& v = args[next++].value();
     std::string body;
     bool numeric = false;
-    if (Render(spec, v, body, numeric)) {
-      Pad(out, body, spec, numeric);
+    if (Render(dir, v, body, numeric)) {
+      Pad(out, body, dir, numeric);
     } else {
       out += "%!";
-      out += spec.verb;
+      out += dir.verb;
       out += '(';
       out += KindName(v);
       out += '=';

@@ -8,7 +8,7 @@ std::optional<std::string> ParsedArgs::Get(const std::string& key) const {
   return it->second;
 }
 
-util::Result<ParsedArgs> ParseArgs(const std::vector<std::string>& words, const std::vector<FlagSpec>& specs) {
+util::Result<ParsedArgs> ParseArgs(const std::vector<std::string>& words, const std::vector<FlagSpec>& flag_defs) {
   ParsedArgs parsed;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string word = words[i];
@@ -21,19 +21,19 @@ util::Result<ParsedArgs> ParseArgs(const std::vector<std::string>& words, const 
       value = word.substr(eq + 1);
       word.resize(eq);
     }
-    const FlagSpec* spec = nullptr;
-    for (const auto& s : specs) {
+    const FlagSpec* def = nullptr;
+    for (const auto& s : flag_defs) {
       for (const auto& n : s.names) {
-        if (n == word) spec = &s;
+        if (n == word) def = &s;
       }
     }
-    if (!spec) return util::Error::Text("unknown flag " + word);
-    if (spec->takes_value && !value) {
+    if (!def) return util::Error::Text("unknown flag " + word);
+    if (def->takes_value && !value) {
       if (i + 1 >= words.size()) return util::Error::Text("flag " + word + " needs a value");
       value = words[++i];
     }
-    if (!spec->takes_value && value) return util::Error::Text("flag " + word + " takes no value");
-    parsed.values[spec->names.front()] = value.value_or("true");
+    if (!def->takes_value && value) return util::Error::Text("flag " + word + " takes no value");
+    parsed.values[def->names.front()] = value.value_or("true");
   }
   return parsed;
 }

@@ -23,6 +23,6 @@ struct ParsedArgs {
   bool Has(const std::string& key) const { return values.count(key) > 0; }
 };
 
-util::Result<ParsedArgs> ParseArgs(const std::vector<std::string>& words, const std::vector<FlagSpec>& specs);
+util::Result<ParsedArgs> ParseArgs(const std::vector<std::string>& words, const std::vector<FlagSpec>& flag_defs);
 
 }  // namespace vg::tools::host

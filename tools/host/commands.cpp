@@ -141,9 +141,9 @@ int Config(const std::vector<std::string>& words, std::ostream& out, std::ostrea
       {"--ssl-disabled", "SSLDisabled", 'b'}, {"--private", "IsPrivate", 'b'},
       {"--cloud-name", "CloudName", 's'},  {"--cloud-type", "CloudType", 's'},
   };
-  std::vector<FlagSpec> specs;
-  for (const auto& s : kSettings) specs.push_back({{s.flag}, true});
-  auto args = ParseArgs(words, specs);
+  std::vector<FlagSpec> flag_defs;
+  for (const auto& s : kSettings) flag_defs.push_back({{s.flag}, true});
+  auto args = ParseArgs(words, flag_defs);
   if (!args) return Failed(err, args.error().text());
   if (args->values.empty()) return Failed(err, "config needs at least one setting, for example --locale de_DE");
   auto record = LoadConfig();

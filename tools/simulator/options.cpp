@@ -22,14 +22,14 @@ util::Result<long> Number(const std::string& flag, const std::string& text, long
   return value;
 }
 
-struct Spec {
+struct OptionRule {
   const char* name;
   bool takes_value;
   std::function<util::Error(Options&, const std::string& flag, const std::string& value)> apply;
 };
 
 template <class T>
-Spec NumberSpec(const char* name, T Options::*field, long min, long max) {
+OptionRule NumberSpec(const char* name, T Options::*field, long min, long max) {
   return {name, true, [field, min, max](Options& o, const std::string& flag, const std::string& v) -> util::Error {
             auto n = Number(flag, v, min, max);
             if (!n) return n.error();
@@ -38,7 +38,7 @@ Spec NumberSpec(const char* name, T Options::*field, long min, long max) {
           }};
 }
 
-Spec PortSpec(const char* name, std::optional<int> Options::*field) {
+OptionRule PortSpec(const char* name, std::optional<int> Options::*field) {
   return {name, true, [field](Options& o, const std::string& flag, const std::string& v) -> util::Error {
             auto n = Number(flag, v, 0, 65535);
             if (!n) return n.error();
@@ -47,23 +47,23 @@ Spec PortSpec(const char* name, std::optional<int> Options::*field) {
           }};
 }
 
-Spec TextSpec(const char* name, std::string Options::*field) {
+OptionRule TextSpec(const char* name, std::string Options::*field) {
   return {name, true, [field](Options& o, const std::string&, const std::string& v) -> util::Error {
             o.*field = v;
             return {};
           }};
 }
 
-Spec FlagSpec(const char* name, bool Options::*field) {
+OptionRule FlagSpec(const char* name, bool Options::*field) {
   return {name, false, [field](Options& o, const std::string&, const std::string&) -> util::Error {
             o.*field = true;
             return {};
           }};
 }
 
-const std::vector<Spec>& Specs() {
+const std::vector<OptionRule>& Rules() {
   constexpr long kDay = 24 * 3600;
-  static const std::vector<Spec> kSpecs = {
+  static const std::vector<OptionRule> kSpecs = {
       PortSpec("--https-port", &Options::https_port),
       PortSpec("--http-port", &Options::http_port),
       TextSpec("--port-file", &Options::port_file),
@@ -117,17 +117,17 @@ util::Result<Options> ParseOptions(const std::vector<std::string>& args) {
       flag.resize(eq);
     }
     if (flag == "-h") flag = "--help";
-    const Spec* spec = nullptr;
-    for (const auto& s : Specs()) {
-      if (flag == s.name) spec = &s;
+    const OptionRule* rule = nullptr;
+    for (const auto& s : Rules()) {
+      if (flag == s.name) rule = &s;
     }
-    if (!spec) return util::Error::Text("unknown option " + args[i]);
-    if (spec->takes_value && !value) {
+    if (!rule) return util::Error::Text("unknown option " + args[i]);
+    if (rule->takes_value && !value) {
       if (i + 1 >= args.size()) return util::Error::Text(flag + " needs a value");
       value = args[++i];
     }
-    if (!spec->takes_value && value) return util::Error::Text(flag + " takes no value");
-    if (auto err = spec->apply(options, flag, value.value_or(""))) return err;
+    if (!rule->takes_value && value) return util::Error::Text(flag + " takes no value");
+    if (auto err = rule->apply(options, flag, value.value_or(""))) return err;
   }
   if (!options.https_port && !options.http_port) options.https_port = 0;
   if (options.cert_file.empty()) options.cert_file = VG_SIM_CERT_DIR "/server.pem";

@@ -19,21 +19,21 @@ std::optional<N> ParseNumber(const std::string& text) {
 
 util::Result<PageSpec> ParsePageSpec(const std::optional<std::string>& limit,
                                      const std::optional<std::string>& start, int default_limit) {
-  PageSpec spec;
-  spec.limit = default_limit;
+  PageSpec rule;
+  rule.limit = default_limit;
   if (limit) {
     const auto n = ParseNumber<int>(*limit);
     if (!n || *n < 1 || *n > kMaxPageSize) {
       return Refuse(400, "invalid_limit", "The limit must be a whole number from 1 to 100.", "limit", "parameter");
     }
-    spec.limit = *n;
+    rule.limit = *n;
   }
   if (start) {
     const auto n = ParseNumber<std::uint64_t>(*start);
     if (!n) return Refuse(400, "invalid_start", "The start token is not valid.", "start", "parameter");
-    spec.start = *n;
+    rule.start = *n;
   }
-  return spec;
+  return rule;
 }
 
 }  // namespace vg::tools::simulator

@@ -33,15 +33,15 @@ struct Page {
 
 // `all` is sorted by `seq_of`; the page holds the entries from the start token on.
 template <class T, class SeqOf>
-Page<T> CutPage(std::vector<T> all, const PageSpec& spec, SeqOf seq_of) {
+Page<T> CutPage(std::vector<T> all, const PageSpec& rule, SeqOf seq_of) {
   Page<T> page;
   page.total = all.size();
-  page.limit = spec.limit;
+  page.limit = rule.limit;
   std::size_t i = 0;
-  if (spec.start) {
-    while (i < all.size() && seq_of(all[i]) < *spec.start) ++i;
+  if (rule.start) {
+    while (i < all.size() && seq_of(all[i]) < *rule.start) ++i;
   }
-  for (; i < all.size() && page.items.size() < std::size_t(spec.limit); ++i) page.items.push_back(std::move(all[i]));
+  for (; i < all.size() && page.items.size() < std::size_t(rule.limit); ++i) page.items.push_back(std::move(all[i]));
   if (i < all.size()) page.next_start = seq_of(all[i]);
   return page;
 }

@@ -85,14 +85,14 @@ Connection Service::Present(const Connection& c, std::int64_t now) const {
   return out;
 }
 
-util::Result<Page<Gateway>> Service::ListGateways(const User& caller, const PageSpec& spec) {
+util::Result<Page<Gateway>> Service::ListGateways(const User& caller, const PageSpec& rule) {
   return state_.Read([&](const StateData& data) {
     const std::int64_t now = Now();
     std::vector<Gateway> mine;
     for (const auto& [seq, s] : data.gateways) {
       if (s.gateway.account_id == caller.account_id) mine.push_back(Present(s.gateway, now));
     }
-    return util::Result<Page<Gateway>>(CutPage(std::move(mine), spec, [](const Gateway& g) { return g.seq; }));
+    return util::Result<Page<Gateway>>(CutPage(std::move(mine), rule, [](const Gateway& g) { return g.seq; }));
   });
 }
 
@@ -190,7 +190,7 @@ util::Error Service::DeleteGateway(const User& caller, const std::string& id) {
 }
 
 util::Result<Page<Connection>> Service::ListConnections(const User& caller, const std::string& gateway_id,
-                                                        const PageSpec& spec) {
+                                                        const PageSpec& rule) {
   return state_.Modify([&](StateData& data, bool&) -> util::Result<Page<Connection>> {
     auto found = Find(data, caller, gateway_id);
     if (!found) return found.error();
@@ -200,7 +200,7 @@ util::Result<Page<Connection>> Service::ListConnections(const User& caller, cons
     for (const auto& c : (*found)->connections) {
       if (Sees(c, access, caller.account_id)) seen.push_back(Present(c, now));
     }
-    return CutPage(std::move(seen), spec, [](const Connection& c) { return c.seq; });
+    return CutPage(std::move(seen), rule, [](const Connection& c) { return c.seq; });
   });
 }
 

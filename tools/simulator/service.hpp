@@ -46,14 +46,14 @@ class Service {
  public:
   Service(State& state, ServiceSettings settings) : state_(state), settings_(settings) {}
 
-  util::Result<Page<Gateway>> ListGateways(const User& caller, const PageSpec& spec);
+  util::Result<Page<Gateway>> ListGateways(const User& caller, const PageSpec& rule);
   util::Result<Gateway> GetGateway(const User& caller, const std::string& id);
   util::Result<Gateway> CreateGateway(const User& caller, const GatewayCreate& create);
   util::Result<Gateway> UpdateGateway(const User& caller, const std::string& id, const GatewayPatch& patch);
   util::Error DeleteGateway(const User& caller, const std::string& id);
 
   util::Result<Page<Connection>> ListConnections(const User& caller, const std::string& gateway_id,
-                                                 const PageSpec& spec);
+                                                 const PageSpec& rule);
   util::Result<Connection> GetConnection(const User& caller, const std::string& gateway_id, const std::string& id);
   util::Result<Connection> CreateConnection(const User& caller, const std::string& gateway_id,
                                             const ConnectionCreate& create);

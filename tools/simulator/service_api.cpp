@@ -107,9 +107,9 @@ Reply PageReply(const Call& call, const std::string& path, const std::string& me
 // --- gateways ---
 
 util::Result<Reply> ListGateways(Simulator& sim, const Call& call) {
-  auto spec = PageOf(call, sim.default_page_size);
-  if (!spec) return spec.error();
-  auto page = sim.service.ListGateways(call.user, spec.value());
+  auto rule = PageOf(call, sim.default_page_size);
+  if (!rule) return rule.error();
+  auto page = sim.service.ListGateways(call.user, rule.value());
   if (!page) return page.error();
   return PageReply(call, "/v1/velora_gateways", "velora_gateways", page.value(),
                    [&](const Gateway& gw) { return GatewayJson(gw, call.base); });
@@ -165,10 +165,10 @@ util::Result<Reply> ConnectionReply(util::Result<Connection> c, int status) {
 }
 
 util::Result<Reply> ListConnections(Simulator& sim, const Call& call) {
-  auto spec = PageOf(call, sim.default_page_size);
-  if (!spec) return spec.error();
+  auto rule = PageOf(call, sim.default_page_size);
+  if (!rule) return rule.error();
   const std::string gw = Param(call, 1);
-  auto page = sim.service.ListConnections(call.user, gw, spec.value());
+  auto page = sim.service.ListConnections(call.user, gw, rule.value());
   if (!page) return page.error();
   return PageReply(call, "/v1/velora_gateways/" + gw + "/connections", "connections", page.value(), ConnectionJson);
 }
@@ -205,15 +205,15 @@ util::Result<Reply> ConnectionAction(Simulator& sim, const Call& call) {
 // --- locations ---
 
 util::Result<Reply> ListLocations(Simulator& sim, const Call& call) {
-  auto spec = PageOf(call, sim.default_page_size);
-  if (!spec) return spec.error();
+  auto rule = PageOf(call, sim.default_page_size);
+  if (!rule) return rule.error();
   struct Indexed {
     const Location* loc;
     std::uint64_t seq;
   };
   std::vector<Indexed> all;
   for (const auto& loc : AllLocations()) all.push_back({&loc, all.size()});
-  const auto page = CutPage(std::move(all), spec.value(), [](const Indexed& i) { return i.seq; });
+  const auto page = CutPage(std::move(all), rule.value(), [](const Indexed& i) { return i.seq; });
   return PageReply(call, "/v1/locations", "locations", page, [](const Indexed& i) { return LocationJson(*i.loc); });
 }
 

@@ -25,15 +25,15 @@ std::vector<User> DefaultUsers() {
   };
 }
 
-util::Result<User> ParseUser(const std::string& spec) {
-  const auto first = spec.find(':');
-  const auto second = first == std::string::npos ? first : spec.find(':', first + 1);
+util::Result<User> ParseUser(const std::string& rule) {
+  const auto first = rule.find(':');
+  const auto second = first == std::string::npos ? first : rule.find(':', first + 1);
   if (second == std::string::npos) {
-    return util::Error::Text("--user wants EMAIL:ACCOUNT_ID:ACCOUNT_NAME, got \"" + spec + "\"");
+    return util::Error::Text("--user wants EMAIL:ACCOUNT_ID:ACCOUNT_NAME, got \"" + rule + "\"");
   }
-  std::string email = spec.substr(0, first);
-  std::string account = spec.substr(first + 1, second - first - 1);
-  std::string name = spec.substr(second + 1);
+  std::string email = rule.substr(0, first);
+  std::string account = rule.substr(first + 1, second - first - 1);
+  std::string name = rule.substr(second + 1);
   if (email.find('@') == std::string::npos) return util::Error::Text("--user: not an e-mail address: " + email);
   if (!ValidAccountId(account)) return util::Error::Text("--user: not an account ID: " + account);
   if (name.empty()) return util::Error::Text("--user: the account name is empty");

@@ -22,7 +22,7 @@ struct User {
 std::vector<User> DefaultUsers();
 
 // "EMAIL:ACCOUNT_ID:ACCOUNT_NAME" (the name may contain colons).
-util::Result<User> ParseUser(const std::string& spec);
+util::Result<User> ParseUser(const std::string& rule);
 
 std::string DefaultResourceGroupId(const std::string& account_id);
 
