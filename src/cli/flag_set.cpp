@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/quote.hpp"
+#include "util/format.hpp"
 
 namespace vg::cli {
 namespace {
@@ -83,7 +83,7 @@ util::Error FlagSet::ParseOne(std::vector<std::string>& words, size_t& pos, bool
   }
   if (slot->flag.Kind == FlagKind::Bool) {
     if (value && !ParseBool(*value)) {
-      return Fail("invalid boolean value " + Quote(*value) + " for -" + name + ": parse error");
+      return Fail("invalid boolean value " + util::Quote(*value) + " for -" + name + ": parse error");
     }
     slot->value = value ? (*ParseBool(*value) ? "true" : "false") : "true";
   } else {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/quote.hpp"
+#include "util/format.hpp"
 
 namespace vg::cli {
 
@@ -198,7 +198,7 @@ class Builder {
         while (i < s.size() && IsIdentChar(s[i])) ++i;
         token.text = std::string(s.substr(start, i - start));
       } else {
-        return Fail(line, "unexpected " + Quote(std::string(1, c)) + " in command");
+        return Fail(line, "unexpected " + util::Quote(std::string(1, c)) + " in command");
       }
       tokens.push_back(std::move(token));
     }
@@ -258,9 +258,9 @@ class Builder {
   util::Error CheckPipe(const std::vector<Token>& pipe, int line) const {
     if (pipe.empty()) return Fail(line, "missing value for command");
     if (pipe[0].kind == Token::Kind::Ident) {
-      if (pipe[0].text != "join") return Fail(line, "function " + Quote(pipe[0].text) + " not defined");
+      if (pipe[0].text != "join") return Fail(line, "function " + util::Quote(pipe[0].text) + " not defined");
       for (size_t i = 1; i < pipe.size(); ++i) {
-        if (pipe[i].kind == Token::Kind::Ident) return Fail(line, "function " + Quote(pipe[i].text) + " not defined");
+        if (pipe[i].kind == Token::Kind::Ident) return Fail(line, "function " + util::Quote(pipe[i].text) + " not defined");
       }
     } else if (pipe.size() > 1) {
       return Fail(line, "can't give argument to non-function " + pipe[0].text);
@@ -378,7 +378,7 @@ class Executor {
 
   util::Error Fail(const Node& node, const std::string& at, const std::string& message) const {
     return util::Error::Make<TemplateError>(name_, "template: " + name_ + ":" + std::to_string(node.line) +
-                                                       ": executing " + Quote(name_) + " at <" + at + ">: " + message);
+                                                       ": executing " + util::Quote(name_) + " at <" + at + ">: " + message);
   }
 
   util::Result<TemplateValue> Eval(const Node& node, const TemplateValue& dot) const {
@@ -419,7 +419,7 @@ class Executor {
 }  // namespace
 
 std::string TemplateError::Describe() const {
-  return "cli.TemplateError{Name:" + Quote(name_) + ", Message:" + Quote(message_) + "}";
+  return "cli.TemplateError{Name:" + util::Quote(name_) + ", Message:" + util::Quote(message_) + "}";
 }
 
 util::Result<Template> Template::Parse(std::string name, std::string_view text) {

@@ -280,6 +280,22 @@ std::string FormatNatural(double value) {
   return out;
 }
 
+// Characters that take no visible place: C1 controls, blanks other than the ASCII space, line
+// and paragraph separators, format characters and non-characters.
+bool Invisible(char32_t r) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kRanges[] = {
+      {0x80, 0xA0},     {0xAD, 0xAD},     {0x1680, 0x1680}, {0x2000, 0x200F}, {0x2028, 0x202F},
+      {0x205F, 0x2064}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}, {0xFFFE, 0xFFFF},
+  };
+  for (const auto& range : kRanges) {
+    if (r >= range.first && r <= range.last) return true;
+  }
+  return false;
+}
+
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   char buf[16];
@@ -317,9 +333,8 @@ std::string Quote(std::string_view text) {
       ++i;
       continue;
     }
-    const bool hidden = *cp < 0xA0 || *cp == 0xAD || *cp == 0x2028 || *cp == 0x2029 || *cp == 0xFEFF;
-    if (hidden) {
-      hex("\\u%04x", static_cast<unsigned>(*cp));
+    if (Invisible(*cp)) {
+      hex(*cp > 0xFFFF ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(*cp));
     } else {
       out.append(text.substr(i, len));
     }
