@@ -25,7 +25,7 @@ class HostTest : public ::testing::Test {
   ProcessResult Host(std::vector<std::string> words, bool trust_test_ca = true) {
     words.insert(words.begin(), HostPath());
     std::map<std::string, std::optional<std::string>> env{{"KAVEXCLOUD_CONFIG_HOME", config_dir()}};
-    if (trust_test_ca) env["SSL_CERT_FILE"] = CaFile();
+    if (trust_test_ca) env["SSL_CERT_FILE"] = SimCaFile();
     return RunProcess(words, WithEnv(env));
   }
 
@@ -67,7 +67,7 @@ TEST_F(HostTest, LoginWritesTheSessionTheWayTheHostDoes) {
 
   // The stored session works against the service.
   httplib::SSLClient tls("127.0.0.1", sim.https_port());
-  tls.set_ca_cert_path(CaFile());
+  tls.set_ca_cert_path(SimCaFile());
   const auto res = tls.Get(std::string("/v1/velora_gateways?version=") + kVersion, {{"Authorization", bearer}});
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);

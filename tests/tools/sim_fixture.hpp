@@ -1,13 +1,6 @@
-// Runs vg-sim as a child process on free ports and talks to it over real sockets.
+// Talks to a vg-sim child process over real sockets.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,88 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/sim_process.hpp"
+
 namespace vg::test::tools {
 
-// Where vg-sim and kavexcloud were built (VG_TOOLS_DIR overrides it).
-inline std::string ToolsDir() {
-  const char* dir = std::getenv("VG_TOOLS_DIR");
-  return dir && *dir ? dir : VG_TOOLS_BIN_DIR;
-}
-inline std::string SimPath() { return ToolsDir() + "/vg-sim"; }
-inline std::string HostPath() { return ToolsDir() + "/kavexcloud"; }
-inline std::string CaFile() { return VG_SIM_CERT_DIR "/ca.pem"; }
-
 inline constexpr const char* kVersion = "2020-03-31";
-inline constexpr const char* kUser = "user@example.com";
-inline constexpr const char* kOwner = "owner@example.com";
-inline constexpr const char* kUserAccount = "8d1f6a27c5e34b0f9a2b7c4d6e8f0a13";
-inline constexpr const char* kOwnerAccount = "5c7e9a1b3d5f4e6a8b0c2d4e6f8a0b1c";
-
-// One running simulator. Its standard input is a pipe held by this process, and the simulator
-// runs with --exit-on-stdin-eof, so it never outlives the test program.
-class SimProcess {
- public:
-  explicit SimProcess(std::vector<std::string> args = {"--http-port", "0", "--https-port", "0"}) {
-    args.insert(args.begin(), SimPath());
-    args.push_back("--exit-on-stdin-eof");
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    // The simulator prints its ports and then "ready"; an early exit ends the output instead.
-    std::string text;
-    char c;
-    while (read(out[0], &c, 1) == 1) {
-      text += c;
-      if (text.size() >= 6 && text.compare(text.size() - 6, 6, "ready\n") == 0) break;
-    }
-    close(out[0]);
-    for (std::size_t pos = 0; pos < text.size();) {
-      const auto end = text.find('\n', pos);
-      const std::string line = text.substr(pos, end - pos);
-      const auto eq = line.find('=');
-      if (eq != std::string::npos) ports_[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
-      pos = end == std::string::npos ? text.size() : end + 1;
-    }
-  }
-  ~SimProcess() { Stop(); }
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
-
-  bool ready() const { return !ports_.empty(); }
-  int port(const std::string& scheme) const { return ports_.count(scheme) ? ports_.at(scheme) : 0; }
-  int http_port() const { return port("http"); }
-  int https_port() const { return port("https"); }
-  std::string https_url() const { return "https://127.0.0.1:" + std::to_string(https_port()); }
-
-  // Stops the simulator (it saves its state) and returns its exit status.
-  int Stop() {
-    if (pid_ <= 0) return status_;
-    close(stdin_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int status_ = -1;
-  std::map<std::string, int> ports_;
-};
+inline constexpr const char* kUser = kSimUser;
+inline constexpr const char* kOwner = kSimOwner;
+inline constexpr const char* kUserAccount = kSimUserAccount;
+inline constexpr const char* kOwnerAccount = kSimOwnerAccount;
 
 struct Reply {
   int status = 0;
@@ -174,11 +94,5 @@ class Api {
  private:
   httplib::Client client_;
 };
-
-// A VPC network's CRN in `region` owned by `account`.
-inline std::string VpcCrn(const std::string& account, const std::string& region = "na-south",
-                          const std::string& id = "vpc-1") {
-  return "crn:v1:lumora:public:is:" + region + ":a/" + account + "::vpc:" + id;
-}
 
 }  // namespace vg::test::tools

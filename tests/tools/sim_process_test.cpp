@@ -53,7 +53,7 @@ TEST(SimProcess, CountsConnectionsAndTlsHandshakesAndKeepsConnectionsAlive) {
   ASSERT_EQ(api.Admin("DELETE", "/stats").status, 204);
   for (int round = 0; round < 2; ++round) {
     httplib::SSLClient tls("127.0.0.1", sim.https_port());
-    tls.set_ca_cert_path(CaFile());
+    tls.set_ca_cert_path(SimCaFile());
     tls.enable_server_certificate_verification(true);
     tls.set_keep_alive(true);
     const httplib::Headers auth = {{"Authorization", "Bearer " + api.access_}};
@@ -75,7 +75,7 @@ TEST(SimProcess, CertificateVerifiesForLoopbackNames) {
   SimProcess sim({"--https-port", "0"});
   for (const char* host : {"127.0.0.1", "localhost"}) {
     httplib::SSLClient tls(host, sim.https_port());
-    tls.set_ca_cert_path(CaFile());
+    tls.set_ca_cert_path(SimCaFile());
     tls.enable_server_certificate_verification(true);
     const auto res = tls.Get("/v1/locations");
     ASSERT_TRUE(res) << host << ": " << httplib::to_string(res.error());
