@@ -41,12 +41,22 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return 0;
 }
 
+// Printable ASCII that is written as it is.
+constexpr bool IsPlainJsonByte(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
+    // Most text needs no escape: copy the run of such bytes at once.
+    const std::size_t run = i;
+    while (i < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[i]))) ++i;
+    out.append(text, run, i - run);
+    if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {

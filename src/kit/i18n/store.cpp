@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "kit/i18n/catalogue_scan.hpp"
 #include "kit/i18n/locale_names.hpp"
 #include "util/json_writer.hpp"
 
@@ -27,9 +28,10 @@ util::Result<std::string> LocaleOfFile(std::string_view path) {
   return tags.front();
 }
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = CatalogueEntries;
 
 util::Result<Entries> ParseCatalogue(std::string_view path, std::string_view json) {
+  if (auto entries = ScanCatalogue(json)) return std::move(*entries);
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);

@@ -8,7 +8,13 @@
 namespace vg::kit::terminal {
 namespace {
 
-int CellWidth(const std::string& value) { return util::DisplayWidth(Decolorize(value)); }
+int CellWidth(const std::string& value) {
+  // Printable ASCII, by far the usual cell, takes one column a byte and holds no colour.
+  if (std::all_of(value.begin(), value.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) {
+    return static_cast<int>(value.size());
+  }
+  return util::DisplayWidth(Decolorize(value));
+}
 
 std::vector<std::string> SplitLines(const std::string& cell) {
   std::vector<std::string> lines;
@@ -27,6 +33,11 @@ PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> he
     : writer_(&writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
 
 void PrintableTable::Add(std::vector<std::string> row) {
+  const auto multiLine = [](const std::string& cell) { return cell.find('\n') != std::string::npos; };
+  if (!row.empty() && std::none_of(row.begin(), row.end(), multiLine)) {
+    rows_.push_back(std::move(row));
+    return;
+  }
   std::vector<std::vector<std::string>> cells;
   std::size_t height = 0;
   for (const auto& cell : row) {
