@@ -66,7 +66,7 @@ class ResponseValue {
         }
         return {};
       } catch (const std::exception& e) {
-        return util::Error::Text(e.what());
+        return util::Error::Text(WithoutLibraryTag(e.what()));
       }
     };
     return v;
@@ -80,6 +80,16 @@ class ResponseValue {
   util::Error Decode(std::string_view body, bool firstValueOnly) const { return decode_(body, firstValueOnly); }
 
  private:
+  // The JSON library starts its messages with a tag such as "[json.exception.parse_error.101] ",
+  // which tells the reader nothing.
+  static std::string WithoutLibraryTag(std::string text) {
+    if (text.rfind("[json.exception.", 0) == 0) {
+      const auto end = text.find("] ");
+      if (end != std::string::npos) text.erase(0, end + 2);
+    }
+    return text;
+  }
+
   template <class J>
   static J ParseJson(std::string_view body, bool firstValueOnly) {
     if (!firstValueOnly) return J::parse(body.begin(), body.end());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -142,6 +143,17 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(begin, end - begin + 1));
 }
 
+// The bound on silence: KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the
+// transport's own.
+std::chrono::seconds IdleLimit(std::chrono::seconds configured) {
+  const std::string value = Getenv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT");
+  long long seconds = 0;
+  const char* end = value.data() + value.size();
+  const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && std::from_chars(value.data(), end, seconds).ptr == end) return std::chrono::seconds(seconds);
+  return configured;
+}
+
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool HasToken(const std::vector<std::string>& values, std::string_view token) {
@@ -169,7 +181,10 @@ struct Exchange {
   Clock::time_point start;
   std::optional<Clock::time_point> tls_started;  // the first handshake message went out
   bool connection_ready = false;  // TCP and TLS done, the request is about to go out
-  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake } abort = Abort::kNone;
+  std::chrono::seconds idle_limit{0};  // zero: no bound on silence
+  Clock::time_point last_activity;     // the last byte that moved either way
+  curl_off_t seen_down = 0, seen_up = 0;
+  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake, kIdle } abort = Abort::kNone;
 
   std::istream* upload = nullptr;  // a stream body
   std::string_view pending;        // a buffered body of unknown length, not yet sent
@@ -182,6 +197,7 @@ struct Exchange {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* ex = static_cast<Exchange*>(user);
+  ex->last_activity = Clock::now();  // header bytes do not count in the transfer figures
   const std::string_view line(data, size * count);
   auto& r = ex->response;
   if (line.substr(0, 5) == "HTTP/") {
@@ -251,16 +267,26 @@ int OnDebug(CURL*, curl_infotype type, char*, size_t, void* user) {
   return 0;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int OnProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
   auto* ex = static_cast<Exchange*>(user);
+  const auto now = Clock::now();
+  if (down != ex->seen_down || up != ex->seen_up) {
+    ex->seen_down = down;
+    ex->seen_up = up;
+    ex->last_activity = now;
+  }
   if (auto err = ex->request->Ctx.Err()) {
     const auto* ctx = err.as<ContextError>();
     ex->abort = ctx && ctx->reason() == ContextError::Reason::kCanceled ? Exchange::Abort::kCanceled
                                                                         : Exchange::Abort::kDeadline;
     return 1;
   }
-  if (ex->tls_started && !ex->connection_ready && Clock::now() - *ex->tls_started > ex->tls_timeout) {
+  if (ex->tls_started && !ex->connection_ready && now - *ex->tls_started > ex->tls_timeout) {
     ex->abort = Exchange::Abort::kTLSHandshake;
+    return 1;
+  }
+  if (ex->idle_limit.count() > 0 && now - ex->last_activity > ex->idle_limit) {
+    ex->abort = Exchange::Abort::kIdle;
     return 1;
   }
   return 0;
@@ -374,6 +400,8 @@ class CurlTransport : public Transport {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       if (left.count() <= 0) return FromContext(request.Ctx.Err());
       setLong(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    } else {
+      ex.idle_limit = IdleLimit(options_.IdleTimeout);
     }
 
     curl_slist* headers = nullptr;
@@ -435,6 +463,7 @@ class CurlTransport : public Transport {
     }
 
     ex.start = Clock::now();
+    ex.last_activity = ex.start;
     const CURLcode code = api.easy_perform(h);
     // The handle keeps no pointer into this exchange once it is reset for the next one; the
     // header list goes now.
@@ -470,6 +499,9 @@ class CurlTransport : public Transport {
             return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
           case Exchange::Abort::kTLSHandshake:
             message = "TLS handshake timeout";
+            return make(TransportErrorKind::kOther);
+          case Exchange::Abort::kIdle:
+            message = "no data from the server for " + std::to_string(ex.idle_limit.count()) + "s";
             return make(TransportErrorKind::kOther);
           case Exchange::Abort::kNone: break;
         }

@@ -29,6 +29,12 @@ struct TransportOptions {
   // From the open connection to the end of the TLS handshake.
   std::chrono::milliseconds TLSHandshakeTimeout{10000};
   std::chrono::seconds KeepAlive{30};
+  // An exchange without a deadline ends once nothing has moved either way for this long
+  // (waiting for the answer included), so that a server that accepts and never answers cannot
+  // hang the run; an exchange with a deadline is bounded by that alone. The environment
+  // variable KAVEXCLOUD_HTTP_IDLE_TIMEOUT, whole seconds, replaces it on each exchange; 0
+  // there switches the bound off. Zero here does too.
+  std::chrono::seconds IdleTimeout{120};
 };
 
 // The network transport: HTTP/1.1, no compression, the proxy taken from the environment on
