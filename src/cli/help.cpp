@@ -96,16 +96,18 @@ TemplateValue CommandValue(const Command& command) {
     if (!flag.Hidden) visibleFlags.push_back(flags.back());
   }
   for (const auto& sub : command.Subcommands) subcommands.push_back(CommandValue(sub));
-  return TemplateValue::MakeRecord("cli.Command", {
-                                                      {"Name", command.Name},
-                                                      {"Aliases", TemplateValue::MakeTexts(command.Aliases)},
-                                                      {"Usage", command.Usage},
-                                                      {"Description", command.Description},
-                                                      {"Category", command.Category},
-                                                      {"Flags", TemplateValue::MakeList(std::move(flags))},
-                                                      {"VisibleFlags", TemplateValue::MakeList(std::move(visibleFlags))},
-                                                      {"Subcommands", TemplateValue::MakeList(std::move(subcommands))},
-                                                  });
+  // Members are moved in: a braced list would copy every nested value.
+  TemplateValue::Members members;
+  members.reserve(8);
+  members.emplace_back("Name", command.Name);
+  members.emplace_back("Aliases", TemplateValue::MakeTexts(command.Aliases));
+  members.emplace_back("Usage", command.Usage);
+  members.emplace_back("Description", command.Description);
+  members.emplace_back("Category", command.Category);
+  members.emplace_back("Flags", TemplateValue::MakeList(std::move(flags)));
+  members.emplace_back("VisibleFlags", TemplateValue::MakeList(std::move(visibleFlags)));
+  members.emplace_back("Subcommands", TemplateValue::MakeList(std::move(subcommands)));
+  return TemplateValue::MakeRecord("cli.Command", std::move(members));
 }
 
 TemplateValue AppValue(const App& app) {
@@ -114,13 +116,14 @@ TemplateValue AppValue(const App& app) {
     commands.push_back(CommandValue(command));
     if (!command.Hidden) visible.push_back(commands.back());
   }
-  return TemplateValue::MakeRecord("cli.App", {
-                                                  {"Name", app.Name},
-                                                  {"Usage", app.Usage},
-                                                  {"Version", app.Version},
-                                                  {"Commands", TemplateValue::MakeList(std::move(commands))},
-                                                  {"VisibleCommands", TemplateValue::MakeList(std::move(visible))},
-                                              });
+  TemplateValue::Members members;
+  members.reserve(5);
+  members.emplace_back("Name", app.Name);
+  members.emplace_back("Usage", app.Usage);
+  members.emplace_back("Version", app.Version);
+  members.emplace_back("Commands", TemplateValue::MakeList(std::move(commands)));
+  members.emplace_back("VisibleCommands", TemplateValue::MakeList(std::move(visible)));
+  return TemplateValue::MakeRecord("cli.App", std::move(members));
 }
 
 util::Error ShowAppHelp(Context& c) { return Print(c, &HelpSettings::AppHelpTemplate, AppValue(c.App())); }

@@ -1,6 +1,7 @@
 #include "cli/template.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "util/format.hpp"
@@ -337,6 +338,27 @@ class Builder {
   size_t pos_ = 0;
 };
 
+// The value of a pipeline: a value inside the data, used where it is rather than copied (help
+// data holds every command and flag), or a value the pipeline made.
+class Evaluated {
+ public:
+  static Evaluated Inside(const TemplateValue& value) { return Evaluated(nullptr, &value); }
+  static Evaluated Made(TemplateValue value) {
+    auto made = std::make_shared<const TemplateValue>(std::move(value));
+    const TemplateValue* at = made.get();
+    return Evaluated(std::move(made), at);
+  }
+  const TemplateValue& operator*() const { return *value_; }
+  const TemplateValue* operator->() const { return value_; }
+
+ private:
+  Evaluated(std::shared_ptr<const TemplateValue> made, const TemplateValue* value)
+      : made_(std::move(made)), value_(value) {}
+
+  std::shared_ptr<const TemplateValue> made_;
+  const TemplateValue* value_;
+};
+
 class Executor {
  public:
   Executor(const std::string& name, const std::function<void(std::string_view)>& write) : name_(name), write_(write) {}
@@ -354,8 +376,9 @@ class Executor {
       write_(node.text);
       return {};
     }
-    auto value = Eval(node, dot);
-    if (!value) return value.error();
+    auto evaluated = Eval(node, dot);
+    if (!evaluated) return evaluated.error();
+    const TemplateValue* value = &**evaluated;
     switch (node.kind) {
       case Node::Kind::Action:
         write_(value->Print());
@@ -381,15 +404,17 @@ class Executor {
                                                        ": executing " + util::Quote(name_) + " at <" + at + ">: " + message);
   }
 
-  util::Result<TemplateValue> Eval(const Node& node, const TemplateValue& dot) const {
+  util::Result<Evaluated> Eval(const Node& node, const TemplateValue& dot) const {
     const auto& pipe = node.pipe;
     if (pipe[0].kind != Token::Kind::Ident) return Operand(node, pipe[0], dot);
     // join LIST SEPARATOR
     if (pipe.size() != 3) return Fail(node, "join", "wrong number of args for join: want 2 got " + std::to_string(pipe.size() - 1));
-    auto list = Operand(node, pipe[1], dot);
-    if (!list) return list.error();
-    auto sep = Operand(node, pipe[2], dot);
-    if (!sep) return sep.error();
+    auto listArg = Operand(node, pipe[1], dot);
+    if (!listArg) return listArg.error();
+    auto sepArg = Operand(node, pipe[2], dot);
+    if (!sepArg) return sepArg.error();
+    const TemplateValue* list = &**listArg;
+    const TemplateValue* sep = &**sepArg;
     if (!list->IsList()) return Fail(node, "join", "wrong type for value; expected list of texts; got " + list->TypeName());
     if (!sep->IsText()) return Fail(node, "join", "wrong type for value; expected string; got " + sep->TypeName());
     std::string joined;
@@ -398,18 +423,18 @@ class Executor {
       if (!item.IsText()) return Fail(node, "join", "wrong type for value; expected list of texts; got " + item.TypeName());
       joined += (i ? sep->Text() : "") + item.Text();
     }
-    return TemplateValue(joined);
+    return Evaluated::Made(TemplateValue(joined));
   }
 
-  util::Result<TemplateValue> Operand(const Node& node, const Token& token, const TemplateValue& dot) const {
-    if (token.kind == Token::Kind::String) return TemplateValue(token.text);
+  util::Result<Evaluated> Operand(const Node& node, const Token& token, const TemplateValue& dot) const {
+    if (token.kind == Token::Kind::String) return Evaluated::Made(TemplateValue(token.text));
     const TemplateValue* current = &dot;
     for (const auto& name : token.path) {
       const TemplateValue* member = current->IsRecord() ? current->Member(name) : nullptr;
       if (!member) return Fail(node, token.text, "can't evaluate field " + name + " in type " + current->TypeName());
       current = member;
     }
-    return *current;
+    return Evaluated::Inside(*current);
   }
 
   const std::string& name_;

@@ -9,7 +9,7 @@ TemplateValue::TemplateValue(const char* text) : TemplateValue(std::string(text)
 TemplateValue TemplateValue::MakeList(List items) {
   TemplateValue v;
   v.kind_ = Kind::List;
-  v.items_ = std::move(items);
+  v.parts_ = std::make_shared<const Parts>(Parts{std::move(items), {}});
   return v;
 }
 
@@ -21,10 +21,14 @@ TemplateValue TemplateValue::MakeRecord(std::string type, Members members, std::
   TemplateValue v;
   v.kind_ = Kind::Record;
   v.type_ = std::move(type);
+  Parts parts;
+  parts.items.reserve(members.size());
+  parts.names.reserve(members.size());
   for (auto& [name, value] : members) {
-    v.names_.push_back(std::move(name));
-    v.items_.push_back(std::move(value));
+    parts.names.push_back(std::move(name));
+    parts.items.push_back(std::move(value));
   }
+  v.parts_ = std::make_shared<const Parts>(std::move(parts));
   if (printed) {
     v.printed_ = true;
     v.text_ = std::move(*printed);
@@ -32,9 +36,15 @@ TemplateValue TemplateValue::MakeRecord(std::string type, Members members, std::
   return v;
 }
 
+const TemplateValue::List& TemplateValue::Items() const {
+  static const List none;
+  return parts_ ? parts_->items : none;
+}
+
 const TemplateValue* TemplateValue::Member(std::string_view name) const {
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) return &items_[i];
+  if (!parts_) return nullptr;
+  for (size_t i = 0; i < parts_->names.size(); ++i) {
+    if (parts_->names[i] == name) return &parts_->items[i];
   }
   return nullptr;
 }
@@ -53,7 +63,7 @@ bool TemplateValue::Truth() const {
   switch (kind_) {
     case Kind::Nothing: return false;
     case Kind::Text: return !text_.empty();
-    case Kind::List: return !items_.empty();
+    case Kind::List: return !Items().empty();
     case Kind::Record: return true;
   }
   return false;
@@ -67,7 +77,8 @@ std::string TemplateValue::Print() const {
     case Kind::Record: {
       if (printed_) return text_;
       std::string out = kind_ == Kind::List ? "[" : "{";
-      for (size_t i = 0; i < items_.size(); ++i) out += (i ? " " : "") + items_[i].Print();
+      const auto& items = Items();
+      for (size_t i = 0; i < items.size(); ++i) out += (i ? " " : "") + items[i].Print();
       return out + (kind_ == Kind::List ? "]" : "}");
     }
   }

@@ -1,6 +1,7 @@
 // The values help templates render: nothing, a text, a list, or a record of named members.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ class TemplateValue {
   bool IsRecord() const { return kind_ == Kind::Record; }
 
   const std::string& Text() const { return text_; }
-  const List& Items() const { return items_; }
+  const List& Items() const;
   const TemplateValue* Member(std::string_view name) const;
   // The name of the value's type as errors show it.
   std::string TypeName() const;
@@ -46,8 +47,13 @@ class TemplateValue {
   std::string text_;  // the text, a record's printed form, or a record's type name
   std::string type_;
   bool printed_ = false;
-  List items_;                      // list items, or record member values
-  std::vector<std::string> names_;  // record member names
+  // A value never changes once made, so copies share its items: help data holds every command
+  // twice (all and visible ones) and templates pass lists around by value.
+  struct Parts {
+    List items;                      // list items, or record member values
+    std::vector<std::string> names;  // record member names
+  };
+  std::shared_ptr<const Parts> parts_;
 };
 
 }  // namespace vg::cli

@@ -1,9 +1,18 @@
 #include "kit/i18n/catalogue_scan.hpp"
 
+#include <array>
+
 #include "util/utf8.hpp"
 
 namespace vg::kit::i18n {
 namespace {
+
+// Bytes a string holds as they are: no quote, backslash, control or non-ASCII byte.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
 
 class Scanner {
  public:
@@ -33,11 +42,7 @@ class Scanner {
     while (pos_ < s_.size()) {
       // The run of plain bytes up to the next quote, backslash, control or non-ASCII byte.
       const std::size_t begin = pos_;
-      while (pos_ < s_.size()) {
-        const auto c = static_cast<unsigned char>(s_[pos_]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++pos_;
-      }
+      while (pos_ < s_.size() && kPlain[static_cast<unsigned char>(s_[pos_])]) ++pos_;
       out.append(s_, begin, pos_ - begin);
       if (pos_ == s_.size()) return std::nullopt;
       const auto c = static_cast<unsigned char>(s_[pos_]);
