@@ -135,6 +135,11 @@ TEST_F(HostileServer, ServerThatNeverAnswersIsGivenUpOn) {
   ExpectListFailure(RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", silent.URL()},
                                                                     {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}})),
                     "Get \"" + url + "\": no data from the server for 1s", "bound on silence");
+  // A slow answer within the session's limit is not cut short by the bound on silence.
+  server_.Enqueue(Reply{200, {}, R"({"limit":50,"velora_gateways":[]})", "application/json", false,
+                        std::chrono::milliseconds(2500)});
+  const auto slow = Run({"gateways"}, "", {{"KAVEXCLOUD_HTTP_TIMEOUT", "30"}, {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}});
+  EXPECT_EQ(slow.status, 0) << slow.out << slow.err;
 }
 
 TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheTokensAlone) {
