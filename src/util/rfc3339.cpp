@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace vg::util {
 namespace {
@@ -117,9 +118,14 @@ Result<DateTime> DateTime::FromCivil(const CivilTime& c, int offset_seconds) {
 }
 
 CivilTime DateTime::Civil() const {
-  const std::int64_t local = seconds_ + offset_;
+  // Seconds read from a token's claims may lie at the very ends of the 64-bit range: the
+  // offset saturates there, and the time of day is a floor remainder, never days * 86400.
+  std::int64_t local = 0;
+  if (__builtin_add_overflow(seconds_, offset_, &local)) {
+    local = offset_ > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
   const std::int64_t days = FloorDiv(local, kSecondsPerDay);
-  const std::int64_t rest = local - days * kSecondsPerDay;
+  const std::int64_t rest = (local % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
   CivilTime c;
   CivilFromDays(days, c.year, c.month, c.day);
   c.hour = static_cast<int>(rest / 3600);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,16 @@ TEST(RFC3339Test, KeepsTheOffsetAndTheMoment) {
   EXPECT_TRUE(DateTime().IsUnset());
   EXPECT_EQ(FormatRFC3339(DateTime()), "0001-01-01T00:00:00Z");
   EXPECT_EQ(FormatRFC3339(DateTime::FromUnix(-1, 500000000)), "1969-12-31T23:59:59.5Z");
+}
+
+// A token's claims can carry any 64-bit count of seconds; the ends of the range still read as
+// calendar times, with no arithmetic overflow on the way (the offset saturates).
+TEST(RFC3339Test, TheEndsOfTheSecondsRange) {
+  EXPECT_EQ(FormatRFC3339(DateTime::FromUnix(std::numeric_limits<std::int64_t>::max())),
+            "292277026596-12-04T15:30:07Z");
+  EXPECT_EQ(FormatRFC3339(DateTime::FromUnix(std::numeric_limits<std::int64_t>::min())),
+            "-292277022657-01-27T08:29:52Z");
+  EXPECT_EQ(DateTime::FromUnix(std::numeric_limits<std::int64_t>::max(), 0, 3600).Civil().hour, 15);
 }
 
 TEST(RFC3339Test, OtherFormsOfWriting) {

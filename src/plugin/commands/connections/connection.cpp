@@ -29,7 +29,7 @@ actionMap getConnectionMap(kit::plugin::PluginContext& context, kit::terminal::U
   };
   actionMap actions;
   for (const auto& [name, operation] : kOperations) {
-    actions[name] = [&context, &ui, operation](cli::Context& c) {
+    actions[name] = [&context, &ui, operation = operation](cli::Context& c) {
       auto handler = connections::NewConnection(context, ui);
       return (handler.*operation)(c);
     };

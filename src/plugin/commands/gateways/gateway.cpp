@@ -203,7 +203,7 @@ actionMap getGatewayMap(kit::plugin::PluginContext& context, kit::terminal::UI& 
   };
   actionMap actions;
   for (const auto& [name, operation] : commands) {
-    actions[name] = [&context, &ui, operation](cli::Context& c) {
+    actions[name] = [&context, &ui, operation = operation](cli::Context& c) {
       auto handler = gateways::NewGateway(context, ui);
       return (handler.*operation)(c);
     };

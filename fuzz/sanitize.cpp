@@ -1,0 +1,83 @@
+// Masking of secrets in the trace. A secret is planted in one of the forms the trace must mask,
+// between a prefix and a suffix the fuzzer chooses (neither can hold the secret: its marker byte
+// is removed from them); whatever surrounds it, the masked text must not hold the secret. The
+// last case sends a request with the secret in its Authorization field through the request dump,
+// as the trace does.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "check.hpp"
+#include "kit/rest/http_message.hpp"
+#include "kit/trace/dump.hpp"
+#include "kit/trace/sanitize.hpp"
+
+namespace {
+
+using namespace vg;
+using fuzz::Check;
+
+constexpr char kMarker = '\x7f';
+const std::string kSecret = std::string(1, kMarker) + "eyJzZWNyZXQiOjF9.c2VjcmV0" + kMarker;
+
+std::string Clean(std::string text) {
+  std::erase(text, kMarker);
+  return text;
+}
+
+// The forms of a secret, as header lines, form fields and JSON members; the secret goes in between.
+struct Form {
+  const char* before;
+  const char* after;
+};
+constexpr Form kForms[] = {
+    {"\nAuthorization: Bearer ", "\r\n"},
+    {"\nX-Auth-Refresh-Token: ", "\r\n"},
+    {"&refresh_token=", "&"},
+    {"?apikey=", "&"},
+    {"&PASSWORD=", "&"},
+    {"&passcode=", "&"},
+    {"\"access_token\":\"", "\""},
+    {"\"refresh_token\": \"", "\""},
+    {"{\"Password\":\"", "\"}"},
+};
+
+void Planted(FuzzedDataProvider& in) {
+  const Form& form = in.PickValueInArray(kForms);
+  const std::string prefix = Clean(in.ConsumeRandomLengthString());
+  const std::string suffix = Clean(in.ConsumeRemainingBytesAsString());
+  const std::string text = prefix + form.before + kSecret + form.after + suffix;
+  const std::string out = kit::trace::Sanitize(text);
+  Check(out.find(kSecret) == std::string::npos, "a secret survived the masking", text, out);
+}
+
+void RequestDump(FuzzedDataProvider& in) {
+  kit::rest::HttpRequest request;
+  request.Method = "POST";
+  auto url = util::ParseURL("https://iam.example.test/identity/token?" + Clean(in.ConsumeRandomLengthString(200)));
+  if (!url) return;
+  request.URL = *url;
+  request.Header.Set("Authorization", "Bearer " + kSecret + Clean(in.ConsumeRandomLengthString(100)));
+  const std::string name = Clean(in.ConsumeRandomLengthString(30));
+  if (!name.empty()) request.Header.Add(name, Clean(in.ConsumeRandomLengthString(100)));
+  request.Body = kit::rest::Body::Bytes(Clean(in.ConsumeRemainingBytesAsString()));
+  auto dump = kit::trace::DumpRequest(request, true);
+  Check(dump.ok(), "a request in memory could not be dumped");
+  const std::string out = kit::trace::Sanitize(*dump);
+  Check(out.find(kSecret) == std::string::npos, "a secret survived the request's trace", *dump, out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  (void)kit::trace::Sanitize(fuzz::AsText(data, size));
+  if (in.ConsumeBool()) {
+    Planted(in);
+  } else {
+    RequestDump(in);
+  }
+  return 0;
+}

@@ -1,0 +1,99 @@
+// The readers of the service's answers. The first byte picks the reader ('0' + index into
+// kReaders), the rest is the body. Any body gives a value or an error, never a crash; a record
+// that was read survives its own writer (written and read back, it writes the same bytes);
+// validation and the error texts work on whatever was read.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check.hpp"
+#include "client/operation.hpp"
+#include "kit/rest/client.hpp"
+#include "models/connection.hpp"
+#include "models/gateway.hpp"
+#include "models/locations.hpp"
+#include "models/pages.hpp"
+#include "models/vgerror.hpp"
+#include "plugin/utils/paging.hpp"
+
+namespace {
+
+using namespace vg;
+using fuzz::Check;
+
+template <class T>
+void Touch(const T& record) {
+  if (auto err = record.Validate(models::DefaultFormats())) (void)err.text();
+  if constexpr (requires { record.Next; }) (void)plugin::utils::GetNext(record.Next);
+  if constexpr (requires { record.text(); }) (void)record.text();
+}
+
+template <class T>
+void ReadRecord(std::string_view body) {
+  auto first = models::FromJson<T>(body);
+  if (!first) {
+    (void)first.error().text();
+    return;
+  }
+  Touch(*first);
+  const std::string once = models::ToJson(*first);
+  auto second = models::FromJson<T>(once);
+  Check(second.ok(), "a record's own JSON does not read back", once, second ? "" : second.error().text());
+  const std::string twice = models::ToJson(*second);
+  Check(once == twice, "a record read back writes other bytes", once, twice);
+  auto indented = models::FromJson<T>(models::ToJson(*second, 4));
+  Check(indented.ok() && models::ToJson(*indented) == once, "the indented form reads back differently", once);
+}
+
+// The typed errors of an operation's listed statuses.
+struct NotFoundTag {};
+struct ConflictTag {};
+constexpr std::array<client::StatusError, 2> kListed{{
+    {404, client::MakeOperationError<client::TypedOperationError<NotFoundTag>>},
+    {409, client::MakeOperationError<client::TypedOperationError<ConflictTag>>},
+}};
+
+// An answer with a status that is not the operation's success; the status is the body's first byte.
+void ReadError(std::string_view body) {
+  if (body.empty()) return;
+  const int statuses[] = {400, 401, 403, 404, 409, 500, 503, 0};
+  kit::rest::HttpResponse response;
+  response.StatusCode = statuses[static_cast<unsigned char>(body[0]) % std::size(statuses)];
+  response.Body = std::string(body.substr(1));
+  const client::Operation op{nullptr, "/velora_gateways/{id}", 200, kListed};
+  const auto err = client::ReadErrorResponse(op, response);
+  Check(static_cast<bool>(err), "an error status read as success", response.Body);
+  (void)err.text();
+}
+
+// The REST layer's own decoding (the identity service's answers), whole body and first value.
+void ReadRestJson(std::string_view body) {
+  nlohmann::ordered_json doc;
+  for (bool firstValueOnly : {false, true}) {
+    if (auto err = kit::rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) (void)err.text();
+  }
+}
+
+using Reader = void (*)(std::string_view);
+constexpr Reader kReaders[] = {
+    ReadRecord<models::Gateway>,
+    ReadRecord<models::GetVeloraGatewaysOKBody>,
+    ReadRecord<models::Connection>,
+    ReadRecord<models::GetVeloraGatewaysGatewayIDConnectionsOKBody>,
+    ReadRecord<models::Locations>,
+    ReadRecord<models::LocationDetail>,
+    ReadRecord<models::GetLocationsOKBody>,
+    ReadRecord<models::Vgerror>,
+    ReadError,
+    ReadRestJson,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kReaders);
+  kReaders[pick](fuzz::AsText(data + 1, size - 1));
+  return 0;
+}
