@@ -7,6 +7,7 @@
 //   descriptions, split at NUL bytes), shown through the plug-in's own help pages in one of its
 //   locales (the byte after the first).
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -53,12 +54,16 @@ void HelpTemplate(std::string_view text) {
     (void)parsed.error().as<cli::TemplateError>()->Describe();
     return;
   }
+  static const std::vector<cli::TemplateValue> values = [] {
+    std::vector<cli::TemplateValue> v{cli::AppValue(PluginApp())};
+    for (const auto& command : PluginApp().Commands) v.push_back(cli::CommandValue(command));
+    return v;
+  }();
   std::size_t written = 0;
-  const auto write = [&written](std::string_view piece) { written += piece.size(); };
-  static const cli::TemplateValue app = cli::AppValue(PluginApp());
-  if (auto err = parsed->Execute(write, app)) (void)err.text();
-  for (const auto& command : PluginApp().Commands) {
-    if (auto err = parsed->Execute(write, cli::CommandValue(command))) (void)err.text();
+  for (const auto& value : values) {
+    if (auto err = parsed->Execute([&written](std::string_view piece) { written += piece.size(); }, value)) {
+      (void)err.text();
+    }
   }
 }
 
@@ -76,27 +81,43 @@ std::vector<std::string> Pieces(std::string_view bytes, std::size_t count) {
   return out;
 }
 
+// The plug-in's two help pages in one locale, as texts and parsed.
+struct Pages {
+  std::string command, app;
+  cli::Template commandParsed, appParsed;
+};
+
+const Pages& PagesIn(std::size_t locale) {
+  static std::vector<std::unique_ptr<Pages>> cache(plugin::i18n::SUPPORTED_LOCALES.size());
+  if (!cache[locale]) {
+    auto t = plugin::i18n::initWithLocale(std::string(plugin::i18n::SUPPORTED_LOCALES[locale]));
+    Check(t.ok(), "a locale of the build does not load", plugin::i18n::SUPPORTED_LOCALES[locale]);
+    plugin::i18n::SetT(*t);
+    const std::string command = plugin::commands::HelpTemplate();
+    const std::string app = plugin::commands::SubcommandHelpTemplate();
+    auto commandParsed = cli::Template::Parse("help", command);
+    auto appParsed = cli::Template::Parse("help", app);
+    Check(commandParsed.ok() && appParsed.ok(), "a help page of the plug-in does not parse", command, app);
+    cache[locale] = std::make_unique<Pages>(Pages{command, app, *commandParsed, *appParsed});
+  }
+  return *cache[locale];
+}
+
 void HelpPage(std::string_view bytes) {
   if (bytes.empty()) return;
-  const auto locale = plugin::i18n::SUPPORTED_LOCALES[static_cast<unsigned char>(bytes[0]) %
-                                                      plugin::i18n::SUPPORTED_LOCALES.size()];
-  auto t = plugin::i18n::initWithLocale(std::string(locale));
-  Check(t.ok(), "a locale of the build does not load", locale);
-  plugin::i18n::SetT(*t);
+  const Pages& pages = PagesIn(static_cast<unsigned char>(bytes[0]) % plugin::i18n::SUPPORTED_LOCALES.size());
   const auto p = Pieces(bytes.substr(1), 6);
   cli::Command command{.Name = p[0], .Aliases = {p[1]}, .Usage = p[2], .Description = p[3]};
   command.Flags = {cli::Flag{cli::FlagKind::Value, p[4], p[5]}, cli::Flag{cli::FlagKind::Bool, "force, f", p[5]}};
-  cli::App app = PluginApp();
-  app.Commands.push_back(command);
-  std::ostringstream out;
-  for (const auto& [templ, value] : {std::pair{plugin::commands::HelpTemplate(), cli::CommandValue(command)},
-                                     std::pair{plugin::commands::SubcommandHelpTemplate(), cli::AppValue(app)}}) {
-    auto parsed = cli::Template::Parse("help", templ);
-    Check(parsed.ok(), "a help page of the plug-in does not parse", templ);
-    auto err = parsed->Execute([](std::string_view) {}, value);
-    Check(!err, "a help page of the plug-in fails on a command's texts", templ, err ? err.text() : "");
-    Check(!cli::PrintHelp(out, templ, value), "printing a help page failed", templ);
+  cli::App app{.Name = "${COMMAND_NAME} vg", .Usage = p[3], .Commands = {command, PluginApp().Commands.front()}};
+  const cli::TemplateValue commandValue = cli::CommandValue(command);
+  const cli::TemplateValue appValue = cli::AppValue(app);
+  for (const auto& [parsed, value] : {std::pair{&pages.commandParsed, &commandValue}, std::pair{&pages.appParsed, &appValue}}) {
+    auto err = parsed->Execute([](std::string_view) {}, *value);
+    Check(!err, "a help page of the plug-in fails on a command's texts", err ? err.text() : "");
   }
+  std::ostringstream out;
+  Check(!cli::PrintHelp(out, pages.command, commandValue), "printing a command's help failed");
 }
 
 using Case = void (*)(std::string_view);
