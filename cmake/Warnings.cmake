@@ -7,7 +7,7 @@ function(vg_warnings target)
   if(VG_FUZZ)
     # Coverage for the fuzzer everywhere; the fuzz targets themselves add the fuzzer's main.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                                             -fno-sanitize-recover=all)
+                                             -fno-sanitize-recover=all -O1 -gline-tables-only)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

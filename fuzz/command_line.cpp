@@ -4,6 +4,7 @@
 // that read every option the real handlers read, so nothing leaves the process. Any words give
 // a run that ends normally, with no status or one of 0 to 3.
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ cli::App& Application() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("KAVEXCLOUD_COLOR", "false", 1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"vg"};
   std::string_view rest = fuzz::AsText(data, size);
@@ -75,5 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result) (void)result.text();
   const auto status = cli::ExitStatusOf(result);
   Check(!status || (*status >= 0 && *status <= 3), "a run ended with a status outside 0 to 3", err.str());
+  // The words come from outside: whatever they hold, the terminal gets no control character
+  // but tab and line feed (colours are off here).
+  for (const std::string& shown : {out.str(), err.str()}) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const auto c = static_cast<unsigned char>(shown[i]);
+      const bool c1 = c == 0xC2 && i + 1 < shown.size() && (static_cast<unsigned char>(shown[i + 1]) & 0xE0) == 0x80;
+      Check(!((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f || c1),
+            "a control character from the words reached the terminal", shown);
+    }
+  }
   return 0;
 }

@@ -1,0 +1,57 @@
+// Text from outside shown on the terminal. Whatever the bytes, what is shown is valid UTF-8
+// holding no control character but tab and line feed (no C0, DEL or C1, so no escape sequence),
+// keeps every printable character of the text in order, and is shown unchanged when made
+// harmless a second time.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check.hpp"
+#include "util/safe_text.hpp"
+#include "util/utf8.hpp"
+
+namespace {
+
+using namespace vg;
+using fuzz::Check;
+
+bool IsControl(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7f && c <= 0x9f); }
+
+// The printable characters of `text`, in order, as UTF-8 (each invalid byte and control left out).
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 1;
+    const auto c = util::DecodeUtf8(text, pos, length);
+    if (c && !IsControl(*c)) out.append(text.substr(pos, length));
+    pos += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::AsText(data, size);
+  const std::string shown = util::SafeText(text);
+  for (std::size_t pos = 0; pos < shown.size();) {
+    std::size_t length = 1;
+    const auto c = util::DecodeUtf8(shown, pos, length);
+    Check(c.has_value(), "the shown text is not valid UTF-8", text, shown);
+    Check(!IsControl(*c), "a control character reached the terminal", text, shown);
+    pos += length;
+  }
+  // The escapes add only printable ASCII, so the text's own characters appear as a subsequence.
+  const std::string kept = Printable(text);
+  std::size_t at = 0;
+  for (std::size_t pos = 0; pos < kept.size() && at != std::string::npos;) {
+    std::size_t length = 1;
+    (void)util::DecodeUtf8(kept, pos, length);
+    at = shown.find(kept.substr(pos, length), at);
+    if (at != std::string::npos) at += length;
+    pos += length;
+  }
+  Check(at != std::string::npos, "a printable character of the text was lost", text, shown);
+  Check(util::SafeText(shown) == shown, "the shown text changes when made harmless again", shown);
+  return 0;
+}
