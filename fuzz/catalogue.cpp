@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "kit/i18n/assets.hpp"
 #include "kit/i18n/locale_names.hpp"
 #include "kit/i18n/store.hpp"
@@ -86,8 +86,6 @@ constexpr Case kCases[] = {Catalogue, FileName, Compressed};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kCases);
-  kCases[pick](fuzz::AsText(data + 1, size - 1));
+  fuzz::RunPicked(kCases, data, size);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "cli/app.hpp"
 #include "cli/exit_error.hpp"
 #include "cli/help.hpp"

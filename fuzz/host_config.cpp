@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "kit/configuration/cf_config_data.hpp"
 #include "kit/configuration/lx_config_data.hpp"
 #include "kit/configuration/token_info.hpp"
@@ -74,8 +74,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kDecoders);
-  kDecoders[pick](fuzz::AsText(data + 1, size - 1));
+  fuzz::RunPicked(kDecoders, data, size);
   return 0;
 }

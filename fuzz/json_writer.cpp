@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "models/json_codec.hpp"
 #include "util/json_writer.hpp"
 #include "util/utf8.hpp"
@@ -82,8 +82,6 @@ constexpr Case kCases[] = {Document, String, Numbers};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kCases);
-  kCases[pick](fuzz::AsText(data + 1, size - 1));
+  fuzz::RunPicked(kCases, data, size);
   return 0;
 }

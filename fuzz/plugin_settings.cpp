@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "kit/configuration/lx_config_data.hpp"
 #include "kit/plugin/plugin_config.hpp"
 

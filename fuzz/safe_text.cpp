@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "util/safe_text.hpp"
 #include "util/utf8.hpp"
 

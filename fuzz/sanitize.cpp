@@ -9,7 +9,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "kit/rest/http_message.hpp"
 #include "kit/trace/dump.hpp"
 #include "kit/trace/sanitize.hpp"

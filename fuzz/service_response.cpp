@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "client/operation.hpp"
 #include "kit/rest/client.hpp"
 #include "models/connection.hpp"
@@ -92,8 +92,6 @@ constexpr Reader kReaders[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kReaders);
-  kReaders[pick](fuzz::AsText(data + 1, size - 1));
+  fuzz::RunPicked(kReaders, data, size);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "cli/app.hpp"
 #include "cli/help.hpp"
 #include "cli/template.hpp"
@@ -126,8 +126,6 @@ constexpr Case kCases[] = {Message, HelpTemplate, HelpPage};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kCases);
-  kCases[pick](fuzz::AsText(data + 1, size - 1));
+  fuzz::RunPicked(kCases, data, size);
   return 0;
 }

@@ -11,7 +11,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "check.hpp"
+#include "support.hpp"
 #include "client/api_client.hpp"
 #include "kit/rest/request.hpp"
 #include "plugin/utils/paging.hpp"
@@ -93,9 +93,6 @@ constexpr Case kCases[] = {Url, Escapes, Build};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const auto pick = static_cast<unsigned char>(data[0] - '0') % std::size(kCases);
-  FuzzedDataProvider in(data + 1, size - 1);
-  kCases[pick](in);
+  fuzz::RunPicked(kCases, data, size);
   return 0;
 }

@@ -1,11 +1,13 @@
-// What every fuzz target shares: a broken invariant ends the run the way a sanitizer finding
-// does, with enough of the input to see what went wrong.
+// What the fuzz targets share: a broken invariant ends the run the way a sanitizer finding
+// does, with enough of the input to see what went wrong; and the choice of a target's case by
+// the input's first byte.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
 namespace vg::fuzz {
 
@@ -34,6 +36,20 @@ inline void Check(bool ok, std::string_view what, std::string_view a = {}, std::
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// Runs the case the first byte picks ('0' for the first, '1' for the next, ... and every other
+// byte too, modulo the count) on the rest of the input. Seeds stay readable that way.
+template <class Input, std::size_t N>
+void RunPicked(void (*const (&cases)[N])(Input), const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const auto pick = static_cast<unsigned char>(data[0] - '0') % N;
+  if constexpr (std::is_same_v<Input, std::string_view>) {
+    cases[pick](AsText(data + 1, size - 1));
+  } else {
+    std::remove_reference_t<Input> in(data + 1, size - 1);
+    cases[pick](in);
+  }
 }
 
 }  // namespace vg::fuzz
