@@ -84,12 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The words come from outside: whatever they hold, the terminal gets no control character
   // but tab and line feed (colours are off here).
   for (const std::string& shown : {out.str(), err.str()}) {
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const auto c = static_cast<unsigned char>(shown[i]);
-      const bool c1 = c == 0xC2 && i + 1 < shown.size() && (static_cast<unsigned char>(shown[i + 1]) & 0xE0) == 0x80;
-      Check(!((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f || c1),
-            "a control character from the words reached the terminal", shown);
-    }
+    Check(fuzz::FindControl(shown) == std::string::npos, "a control character from the words reached the terminal",
+          shown);
   }
   return 0;
 }

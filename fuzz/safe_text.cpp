@@ -34,11 +34,10 @@ std::string Printable(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const std::string shown = util::SafeText(text);
+  Check(fuzz::FindControl(shown) == std::string::npos, "a control character reached the terminal", text, shown);
   for (std::size_t pos = 0; pos < shown.size();) {
     std::size_t length = 1;
-    const auto c = util::DecodeUtf8(shown, pos, length);
-    Check(c.has_value(), "the shown text is not valid UTF-8", text, shown);
-    Check(!IsControl(*c), "a control character reached the terminal", text, shown);
+    Check(util::DecodeUtf8(shown, pos, length).has_value(), "the shown text is not valid UTF-8", text, shown);
     pos += length;
   }
   // The escapes add only printable ASCII, so the text's own characters appear as a subsequence.

@@ -4,6 +4,10 @@
 // validation and the error texts work on whatever was read.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <sstream>
+#include <type_traits>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -15,6 +19,14 @@
 #include "models/locations.hpp"
 #include "models/pages.hpp"
 #include "models/vgerror.hpp"
+#include "kit/terminal/colors.hpp"
+#include "kit/terminal/input.hpp"
+#include "kit/terminal/ui.hpp"
+#include "plugin/commands/connections/connection_table.hpp"
+#include "plugin/commands/gateways/gateway.hpp"
+#include "plugin/commands/locations/locations.hpp"
+#include "plugin/utils/fail.hpp"
+#include "plugin/utils/json_output.hpp"
 #include "plugin/utils/paging.hpp"
 
 namespace {
@@ -22,11 +34,48 @@ namespace {
 using namespace vg;
 using fuzz::Check;
 
+// A record as the commands show it: tables (or the failure block of an error body), and JSON.
+template <class T>
+void Show(kit::terminal::UI& ui, const T& record) {
+  namespace cmd = plugin::commands;
+  if constexpr (std::is_same_v<T, models::Gateway>) cmd::gateways::PrintGateway(ui, record);
+  if constexpr (std::is_same_v<T, models::Connection>) cmd::connections::print(ui, record);
+  if constexpr (std::is_same_v<T, models::LocationDetail>) cmd::locations::PrintLocationDetail(ui, record);
+  if constexpr (std::is_same_v<T, models::Locations>) cmd::locations::PrintLocations(ui, {record});
+  if constexpr (std::is_same_v<T, models::GetLocationsOKBody>) {
+    cmd::locations::PrintLocations(ui, record.Locations.value_or(std::vector<models::Locations>{}));
+  }
+  if constexpr (requires { record.VeloraGateways; }) {
+    for (const auto& item : record.VeloraGateways.value_or(std::vector<models::Gateway>{})) Show(ui, item);
+  }
+  if constexpr (requires { record.Connections; }) {
+    for (const auto& item : record.Connections.value_or(std::vector<models::Connection>{})) Show(ui, item);
+  }
+  if constexpr (std::is_same_v<T, models::Vgerror>) {
+    (void)plugin::utils::FailGotError(util::Error(std::make_shared<models::Vgerror>(record)), ui);
+  }
+}
+
 template <class T>
 void Touch(const T& record) {
   if (auto err = record.Validate(models::DefaultFormats())) (void)err.text();
   if constexpr (requires { record.Next; }) (void)plugin::utils::GetNext(record.Next);
   if constexpr (requires { record.text(); }) (void)record.text();
+
+  std::ostringstream out, errOut;
+  std::istringstream nothing;
+  kit::terminal::StreamInput in(nothing);
+  kit::terminal::terminalUI ui(in, out, errOut);
+  Show(ui, record);
+  for (const std::string& shown : {out.str(), errOut.str()}) {
+    Check(fuzz::FindControl(shown) == std::string::npos, "a control character from the service reached the terminal",
+          shown);
+  }
+  std::ostringstream json;
+  kit::terminal::terminalUI jsonUI(in, json, errOut);
+  plugin::utils::WriteJSON(record, jsonUI);
+  auto parsed = models::ParseJson(json.str());
+  Check(parsed.ok(), "the JSON output does not parse", json.str());
 }
 
 template <class T>
@@ -90,6 +139,11 @@ constexpr Reader kReaders[] = {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kit::terminal::SetColorSwitchForTesting(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::RunPicked(kReaders, data, size);

@@ -38,6 +38,17 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// The first control character in text bound for the terminal (C0 but tab and line feed, DEL, or
+// a C1 control in UTF-8), or npos. Escape sequences all start with one.
+inline std::size_t FindControl(std::string_view shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto c = static_cast<unsigned char>(shown[i]);
+    const bool c1 = c == 0xC2 && i + 1 < shown.size() && (static_cast<unsigned char>(shown[i + 1]) & 0xE0) == 0x80;
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f || c1) return i;
+  }
+  return std::string_view::npos;
+}
+
 // Runs the case the first byte picks ('0' for the first, '1' for the next, ... and every other
 // byte too, modulo the count) on the rest of the input. Seeds stay readable that way.
 template <class Input, std::size_t N>
