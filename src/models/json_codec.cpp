@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "util/json_nesting.hpp"
+
 namespace vg::models {
 namespace {
 
@@ -37,6 +39,10 @@ std::optional<std::string> RepairUtf8(std::string_view text) {
   std::optional<std::string> out;
   std::size_t i = 0;
   while (i < text.size()) {
+    if (!out && static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t n = SequenceLength(text, i);
     if (n == 0 && !out) out.emplace(text.substr(0, i));
     if (n == 0) {
@@ -97,6 +103,9 @@ util::Result<Json> ParseJson(std::string_view text) {
     return true;
   };
   try {
+    // The refusal of deep documents only matters for deep ones; the parser runs faster without
+    // a callback on every value.
+    if (util::JsonNesting(input) <= kMaxJsonDepth) return Json::parse(input.begin(), input.end());
     return Json::parse(input.begin(), input.end(), limit);
   } catch (const TooDeep&) {
     return util::Error::Text("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");

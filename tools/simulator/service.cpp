@@ -87,12 +87,20 @@ Connection Service::Present(const Connection& c, std::int64_t now) const {
 
 util::Result<Page<Gateway>> Service::ListGateways(const User& caller, const PageSpec& rule) {
   return state_.Read([&](const StateData& data) {
-    const std::int64_t now = Now();
-    std::vector<Gateway> mine;
+    // Only the page's gateways are presented: a long list is read page by page, and presenting
+    // every gateway for each page made reading it quadratic.
+    std::vector<const Gateway*> mine;
     for (const auto& [seq, s] : data.gateways) {
-      if (s.gateway.account_id == caller.account_id) mine.push_back(Present(s.gateway, now));
+      if (s.gateway.account_id == caller.account_id) mine.push_back(&s.gateway);
     }
-    return util::Result<Page<Gateway>>(CutPage(std::move(mine), rule, [](const Gateway& g) { return g.seq; }));
+    auto cut = CutPage(std::move(mine), rule, [](const Gateway* g) { return g->seq; });
+    Page<Gateway> page;
+    page.next_start = cut.next_start;
+    page.total = cut.total;
+    page.limit = cut.limit;
+    const std::int64_t now = Now();
+    for (const Gateway* g : cut.items) page.items.push_back(Present(*g, now));
+    return util::Result<Page<Gateway>>(std::move(page));
   });
 }
 

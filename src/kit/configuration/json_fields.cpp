@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/json_nesting.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::kit::configuration {
@@ -71,7 +72,10 @@ util::Result<Json> ParseJson(std::string_view bytes) {
     return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   };
   try {
-    Json doc = Json::parse(RepairUtf8(bytes), limit_depth);
+    const std::string text = RepairUtf8(bytes);
+    // Only a deep document needs the depth check on every value, which slows the parser.
+    if (util::JsonNesting(text) <= kMaxJsonDepth) return Json::parse(text);
+    Json doc = Json::parse(text, limit_depth);
     if (too_deep) return nested_too_deep();
     return doc;
   } catch (const Json::exception& e) {

@@ -59,22 +59,26 @@ void PrintableTable::measure(const std::vector<std::string>& row) {
   for (std::size_t c = 0; c < n; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(row[c]));
 }
 
-std::string PrintableTable::cellValue(std::size_t column, const std::string& value) const {
-  std::string cell = value;
+void PrintableTable::appendCell(std::string& line, std::size_t column, const std::string& value) const {
+  line += value;
   if (column + 1 < headers_.size()) {
     const int padding = maxSizes_[column] - CellWidth(value);
-    if (padding > 0) cell.append(static_cast<std::size_t>(padding), ' ');
+    if (padding > 0) line.append(static_cast<std::size_t>(padding), ' ');
   }
-  cell += "   ";
-  return cell;
+  line += "   ";
 }
 
 void PrintableTable::printRow(const std::vector<std::string>& row) {
   std::string line;
   for (std::size_t c = 0; c < row.size(); ++c) {
-    line += cellValue(c, c == 0 ? TableContentHeaderColor(row[c]) : row[c]);
+    if (c == 0) {
+      appendCell(line, c, TableContentHeaderColor(row[c]));
+    } else {
+      appendCell(line, c, row[c]);
+    }
   }
-  *writer_ << line << '\n';
+  line += '\n';
+  writer_->write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void PrintableTable::Print() {
@@ -83,8 +87,9 @@ void PrintableTable::Print() {
 
   if (!headerPrinted_) {
     std::string line;
-    for (std::size_t c = 0; c < headers_.size(); ++c) line += cellValue(c, HeaderColor(headers_[c]));
-    *writer_ << line << '\n';
+    for (std::size_t c = 0; c < headers_.size(); ++c) appendCell(line, c, HeaderColor(headers_[c]));
+    line += '\n';
+    writer_->write(line.data(), static_cast<std::streamsize>(line.size()));
     headerPrinted_ = true;
   }
   for (const auto& row : rows_) printRow(row);

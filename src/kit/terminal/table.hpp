@@ -29,7 +29,8 @@ class PrintableTable : public Table {
 
  private:
   void measure(const std::vector<std::string>& row);
-  std::string cellValue(std::size_t column, const std::string& value) const;
+  // Appends the cell, padded to its column unless it is the last, and the gap after it.
+  void appendCell(std::string& line, std::size_t column, const std::string& value) const;
   void printRow(const std::vector<std::string>& row);
 
   std::ostream* writer_;
