@@ -4,6 +4,7 @@
 #include "cli/exit_error.hpp"
 #include "cli/help.hpp"
 #include "cli/reorder.hpp"
+#include "util/safe_text.hpp"
 
 namespace vg::cli {
 namespace {
@@ -37,7 +38,7 @@ util::Error RunCommand(Context& parent, const Command& command) {
   util::Error flagErr = set.Parse(std::move(words));
   Context c(app, &command, std::move(set), &parent);
   if (flagErr) {
-    *app.Writer << "Incorrect Usage: " << flagErr.text() << "\n\n";
+    *app.Writer << "Incorrect Usage: " << util::SafeText(flagErr.text()) << "\n\n";
     return AfterUsageHelp(ShowCommandHelp(c, command.Name), flagErr);
   }
   if (!command.HideHelp && c.Bool(HelpFlag().Names().front())) return ShowCommandHelp(c, command.Name);
@@ -51,7 +52,7 @@ util::Error RunApp(App& app, const std::vector<std::string>& args, Context* pare
   util::Error flagErr = set.Parse(args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end()));
   Context c(app, nullptr, std::move(set), parent);
   if (flagErr) {
-    *app.Writer << "Incorrect Usage. " << flagErr.text() << "\n\n";
+    *app.Writer << "Incorrect Usage. " << util::SafeText(flagErr.text()) << "\n\n";
     return AfterUsageHelp(ShowAppHelp(c), flagErr);
   }
   if (c.Bool(VersionFlag().Names().front())) return ShowVersion(c);
@@ -65,7 +66,8 @@ util::Error RunApp(App& app, const std::vector<std::string>& args, Context* pare
 
 util::Error App::Run(const std::vector<std::string>& args) {
   util::Error err = RunApp(*this, args, nullptr);
-  if (err.is<ExitError>() && !err.text().empty()) *ErrWriter << err.text() << '\n';
+  // Both messages may quote the user's words: shown, never obeyed by the terminal.
+  if (err.is<ExitError>() && !err.text().empty()) *ErrWriter << util::SafeText(err.text()) << '\n';
   return err;
 }
 

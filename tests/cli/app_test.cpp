@@ -195,6 +195,20 @@ TEST_F(AppTest, FlagErrorOfACommandPrintsIncorrectUsageAndItsHelp) {
   EXPECT_EQ(seen.runs, 0);
 }
 
+// Words that reach a message are shown with their control characters made visible, so a word
+// cannot clear the screen or retitle the window.
+TEST_F(AppTest, WordsInMessagesCannotSteerTheTerminal) {
+  auto unknownFlag = RunCaptured(app, {"tool", "gateways", "--\x1b[2J"});
+  EXPECT_EQ(unknownFlag.out.substr(0, unknownFlag.out.find('\n')),
+            "Incorrect Usage: flag provided but not defined: -\\x1b[2J");
+  auto unknownBefore = RunCaptured(app, {"tool", "-\x9b"});
+  EXPECT_EQ(unknownBefore.out.substr(0, unknownBefore.out.find('\n')),
+            "Incorrect Usage. flag provided but not defined: -\\x9b");
+  auto unknownWord = RunCaptured(app, {"tool", "gw\x1b]0;x\x07"});
+  EXPECT_EQ(unknownWord.status, 3);
+  EXPECT_EQ(unknownWord.errOut, "No help topic for 'gw\\x1b]0;x\\x07'\n");
+}
+
 TEST_F(AppTest, FlagErrorBeforeTheCommandPrintsIncorrectUsageAndTheApplicationHelp) {
   const std::string appHelp = RunCaptured(app, {"tool"}).out;
   for (const auto& [word, message] : {std::pair{"--help", "flag: help requested"}, std::pair{"-h", "flag: help requested"},
