@@ -392,8 +392,11 @@ std::string URL::String() const {
       if (HasUserInfo) out += UserInfo + "@";
       out += Host;
     }
-    const std::string path = EscapedPath();
+    std::string path = EscapedPath();
     if (!path.empty() && path[0] != '/' && !Host.empty()) out += '/';
+    // Written bare, a path that starts with "//" would read back as a host: its second slash is
+    // written escaped.
+    if (out.empty() && path.starts_with("//")) path.replace(1, 1, "%2F");
     if (out.empty()) {
       // A first segment with a colon would read back as a scheme.
       const auto colon = path.find(':');

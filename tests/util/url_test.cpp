@@ -24,6 +24,18 @@ TEST(URL, ParsesAndWritesBackUnchanged) {
   }
 }
 
+// A path that begins with two slashes and has no host must not come back with one.
+TEST(URL, PathWithTwoLeadingSlashesStaysAPath) {
+  URL url;
+  url.Path = "//evil.example/x";
+  EXPECT_EQ(url.String(), "/%2Fevil.example/x");
+  auto back = ParseURL(url.String());
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->Host, "");
+  EXPECT_EQ(back->Path, "//evil.example/x");
+  EXPECT_EQ(back->String(), url.String());
+}
+
 TEST(URL, Parts) {
   auto url = ParseURL("https://u@host.example:8443/a%20b/c?x=1&y=2#top");
   ASSERT_TRUE(url.ok());
