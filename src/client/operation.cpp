@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/errors.hpp"
+#include "util/url.hpp"
 
 namespace vg::client {
 
@@ -22,6 +23,11 @@ std::string ReplaceAll(std::string text, std::string_view placeholder, std::stri
     from = at + placeholder.size();
   }
   return out.append(text, from);
+}
+
+std::string PathSegment(std::string_view value) {
+  if (value == "." || value == "..") return value == "." ? "%2E" : "%2E%2E";
+  return util::PathEscape(value);
 }
 
 bool IsBlankBody(std::string_view body) { return body.find_first_not_of(" \t\r\n") == std::string_view::npos; }

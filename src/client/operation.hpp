@@ -81,9 +81,12 @@ struct PathParam {
 APIClient NewOperationAPIClient(kit::plugin::PluginContext& context,
                                 std::shared_ptr<const kit::rest::HttpClient> httpClient, std::string baseURL);
 
-// Every occurrence of `placeholder` replaced by `value`, which is put in as it is (a slash in
-// it stays a slash).
+// Every occurrence of `placeholder` replaced by `value`, which is put in as it is.
 std::string ReplaceAll(std::string text, std::string_view placeholder, std::string_view value);
+
+// An ID as one path segment: escaped so that a slash, "?", "#" or a dot segment in it cannot
+// point the request at another resource ("../.." would otherwise climb out of the collection).
+std::string PathSegment(std::string_view value);
 
 // The body of an answer with a status that is not the operation's success: the typed error of
 // a listed status, else the service's error body when the answer carries one, else a
@@ -102,7 +105,7 @@ class ParamsBuilder : public RequestBuilder {
   std::string PopulatePath(std::string pathOrURL) const override {
     if constexpr (requires { P::PathParams(); }) {
       for (const auto& param : P::PathParams()) {
-        pathOrURL = ReplaceAll(std::move(pathOrURL), param.Placeholder, params_.*(param.Member));
+        pathOrURL = ReplaceAll(std::move(pathOrURL), param.Placeholder, PathSegment(params_.*(param.Member)));
       }
     }
     return pathOrURL;

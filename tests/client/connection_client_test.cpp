@@ -76,7 +76,7 @@ TEST_F(ConnectionClientTest, Requests) {
        [](Client& c) {
          return ErrorOf(c.PostVeloraGatewaysGatewayIDConnectionsIDActions({.GatewayID = "G/x", .ID = "C"}));
        },
-       204, "POST", "/v1/velora_gateways/G/x/connections/C/actions", "{}"},
+       204, "POST", "/v1/velora_gateways/G%2Fx/connections/C/actions", "{}"},
   };
   client::testing::ExpectRequests(server, client, cases);
 }

@@ -34,9 +34,9 @@ TEST_F(GatewayClientTest, Requests) {
       {"list, empty start and no version",
        [](Client& c) { return ErrorOf(c.GetVeloraGateways({.Start = ""})); }, 200, "GET", "/v1/velora_gateways",
        ""},
-      {"show, ID put in unchanged",
+      {"show, ID escaped as one path segment",
        [](Client& c) { return ErrorOf(c.GetVeloraGatewaysID({.ID = "a/../b c", .Version = kVersion})); }, 200,
-       "GET", "/v1/velora_gateways/a/../b%20c?version=2020-03-31", ""},
+       "GET", "/v1/velora_gateways/a%2F..%2Fb%20c?version=2020-03-31", ""},
       {"create, global",
        [](Client& c) {
          return ErrorOf(c.PostVeloraGateways(

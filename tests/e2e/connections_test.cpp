@@ -374,11 +374,13 @@ TEST_F(Connections, ForeignTextCannotDriveTheTerminal) {
   EXPECT_TRUE(noControls(asked.out)) << asked.out;
   EXPECT_NE(asked.out.find("Aborted."), std::string::npos) << asked.out;
 
-  // Such an ID cannot go into a request; the refusal names it harmlessly.
+  // Such an ID goes into the request escaped, as one path segment; the refusal shows harmlessly.
+  server_.Enqueue(Reply::Json(404, R"({"errors":[{"message":"no such connection"}],"trace":"t"})"));
   const auto refused = Run({"connection", "G1", id});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(noControls(refused.out)) << refused.out;
-  EXPECT_EQ(server_.RequestCount(), 4u);
+  EXPECT_EQ(server_.RequestCount(), 5u);
+  EXPECT_EQ(server_.LastRequest().Target, "/v1/velora_gateways/G1/connections/C%1B%5B2J1?version=2020-03-31");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/service_run.hpp"
 
@@ -377,7 +378,27 @@ TEST_F(Gateways, OutsideTextCannotDriveTheTerminal) {
   EXPECT_EQ(colored.out.find("gw\x1b[1;1H"), std::string::npos);
   const auto asked = Run({"gateway-delete", "gw\x1b[1;1H"}, "\n");
   EXPECT_EQ(asked.out, "This will delete gateway gw\\x1b[1;1H and cannot be undone. Continue [y/N] ?> \nAborted.\n");
-  EXPECT_EQ(server_.RequestCount(), 3u);
+  // The forced delete was sent, its ID escaped into one path segment; the asked one was not.
+  EXPECT_EQ(server_.RequestCount(), 4u);
+  EXPECT_EQ(server_.LastRequest().Target, "/v1/velora_gateways/gw%1B%5B1%3B1H?version=2020-03-31");
+}
+
+TEST_F(Gateways, AnIDIsOnePathSegmentWhateverItHolds) {
+  // An ID from a script or another account's listing must not point a delete at another resource.
+  const struct {
+    std::vector<std::string> args;
+    std::string target;
+  } cases[] = {
+      {{"gateway", "../.."}, "/v1/velora_gateways/..%2F..?version=2020-03-31"},
+      {{"gateway", ".."}, "/v1/velora_gateways/%2E%2E?version=2020-03-31"},
+      {{"gateway-delete", "gw-1?x=1#y", "-f"}, "/v1/velora_gateways/gw-1%3Fx=1%23y?version=2020-03-31"},
+      {{"connection", "gw/1", "."}, "/v1/velora_gateways/gw%2F1/connections/%2E?version=2020-03-31"},
+  };
+  for (const auto& c : cases) {
+    server_.Enqueue(Reply::Json(404, R"({"errors":[{"message":"gone"}],"trace":"t"})"));
+    Run(c.args);
+    EXPECT_EQ(server_.LastRequest().Target, c.target) << c.args[1];
+  }
 }
 
 }  // namespace

@@ -350,12 +350,14 @@ ForwardProxy::ForwardProxy() {
          << "LogLevel Connect\n"
          << "LogFile \"" << dir_ << "/tinyproxy.log\"\n";
   }
+  // Made before the fork: allocating in the child of a threaded program can deadlock.
+  const std::string output_path = dir_ + "/output";
+  const std::string conf = dir_ + "/tinyproxy.conf";
   pid_ = fork();
   if (pid_ == 0) {
-    const int out = open((dir_ + "/output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(out, 2);
-    const std::string conf = dir_ + "/tinyproxy.conf";
     execlp("tinyproxy", "tinyproxy", "-d", "-c", conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

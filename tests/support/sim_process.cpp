@@ -29,13 +29,14 @@ SimProcess::SimProcess(std::vector<std::string> args) {
     close(in[1]);
     return;
   }
+  // Made before the fork: allocating in the child of a threaded program can deadlock.
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }

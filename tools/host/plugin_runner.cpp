@@ -35,15 +35,15 @@ struct Captured {
 util::Result<Captured> Capture(const std::vector<std::string>& argv, int seconds) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return util::Error::Text(std::string("pipe: ") + std::strerror(errno));
+  std::vector<char*> args;  // made before the fork, so the child only execs
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return util::Error::Text(std::string("fork: ") + std::strerror(errno));
   if (pid == 0) {
     const int null = open("/dev/null", O_RDONLY);
     if (null >= 0) dup2(null, 0);
     dup2(out[1], 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);
   }
