@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "kit/plugin/plugin_context.hpp"
 #include "kit/rest/http_client.hpp"
@@ -27,9 +25,5 @@ std::chrono::seconds getTimeout(kit::plugin::PluginContext& context);
 // A client over makeTransport with the limit of getTimeout. The transports of one process
 // share their connections, so a fresh client per exchange still reuses an open connection.
 std::shared_ptr<const kit::rest::HttpClient> newHTTPClient(kit::plugin::PluginContext& context);
-
-// A decimal integer with an optional sign and nothing else around it; none when the text is
-// not one or does not fit.
-std::optional<long long> ParseDecimal(std::string_view text);
 
 }  // namespace vg::client

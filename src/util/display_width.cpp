@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "util/east_asian_width_table.hpp"
+#include "util/environment.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::util {
@@ -12,11 +13,6 @@ namespace {
 std::optional<bool>& Mode() {
   static std::optional<bool> mode;
   return mode;
-}
-
-std::string Getenv(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
 }
 
 }  // namespace

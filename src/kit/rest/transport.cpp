@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string_view>
+
+#include "util/environment.hpp"
 
 namespace vg::kit::rest {
 namespace {
@@ -125,10 +126,7 @@ util::Result<CurlState*> Curl() {
   return state;
 }
 
-std::string Getenv(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using util::Getenv;
 
 // The first of two variables that is set to a non-empty value.
 std::string GetenvAny(const char* first, const char* second) {
@@ -146,12 +144,8 @@ std::string Trim(std::string_view s) {
 // The bound on silence: KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the
 // transport's own.
 std::chrono::seconds IdleLimit(std::chrono::seconds configured) {
-  const std::string value = Getenv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT");
-  long long seconds = 0;
-  const char* end = value.data() + value.size();
-  const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && std::from_chars(value.data(), end, seconds).ptr == end) return std::chrono::seconds(seconds);
-  return configured;
+  const auto seconds = util::ParseDecimal(Getenv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT"));
+  return seconds && *seconds >= 0 ? std::chrono::seconds(*seconds) : configured;
 }
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
