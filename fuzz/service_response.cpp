@@ -1,8 +1,10 @@
 // The readers of the service's answers. The first byte picks the reader ('0' + index into
-// kReaders), the rest is the body. Any body gives a value or an error, never a crash; a record
-// that was read survives its own writer (written and read back, it writes the same bytes);
-// validation and the error texts work on whatever was read.
+// kReaders), the rest is the body. Any body gives a value or an error, never a crash; whenever
+// the direct reader answers, the tree reader gives the same value; a record that was read
+// survives its own writer (written and read back, it writes the same bytes); validation and the
+// error texts work on whatever was read.
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -78,8 +80,24 @@ void Touch(const T& record) {
   Check(parsed.ok(), "the JSON output does not parse", json.str());
 }
 
+// Records without an equality compare by their JSON, which keeps null apart from empty.
+template <class T>
+bool Same(const T& a, const T& b) {
+  if constexpr (std::equality_comparable<T>) {
+    return a == b;
+  } else {
+    return models::ToJson(a) == models::ToJson(b);
+  }
+}
+
 template <class T>
 void ReadRecord(std::string_view body) {
+  if (const auto direct = models::DecodeDirect<T>(body)) {
+    const auto tree = models::FromJsonTree<T>(body);
+    Check(tree.ok(), "the direct reader answered where the tree fails", body, tree ? "" : tree.error().text());
+    Check(Same(*direct, *tree), "the direct reader's value is not the tree's", models::ToJson(*direct),
+          models::ToJson(*tree));
+  }
   auto first = models::FromJson<T>(body);
   if (!first) {
     (void)first.error().text();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/format.hpp"
+#include "util/utf8.hpp"
 
 namespace vg::cli {
 
@@ -51,24 +52,6 @@ int CountLines(std::string_view s) {
   int n = 0;
   for (char c : s) n += c == '\n';
   return n;
-}
-
-void AppendUtf8(std::string& out, uint32_t r) {
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  }
 }
 
 // A piece of the template: literal text, or the inside of one action.
@@ -244,7 +227,7 @@ class Builder {
         value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(v);
       }
       if (e == 'u' || e == 'U') {
-        AppendUtf8(out, value);
+        util::AppendUtf8(out, value);
       } else if (value > 0xFF) {
         return Fail(line, "invalid syntax in quoted string");
       } else {

@@ -1,10 +1,4 @@
-// Reading and writing the wire records. A record lists its JSON members once, in Fields(), and
-// both directions are driven by that table:
-//
-//   struct Thing {
-//     std::string Name;
-//     static constexpr auto Fields() { return std::tuple{Member("name", &Thing::Name)}; }
-//   };
+// Reading and writing the wire records, driven by each record's member table (models/record.hpp).
 //
 // Reading ignores unknown members, resets a member on JSON null and fails on a member of the
 // wrong JSON type. Writing keeps the table's order and leaves out empty members marked so.
@@ -21,30 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "models/date_time.hpp"
+#include "models/json_direct.hpp"
+#include "models/record.hpp"
 #include "util/json_writer.hpp"
 #include "util/result.hpp"
 
 namespace vg::models {
 
 using Json = nlohmann::ordered_json;
-
-// Whether a member is left out when its value is empty ("" , false, 0, absent, empty list).
-enum class Omit { kNever, kIfEmpty };
-
-template <class R, class M>
-struct Field {
-  std::string_view name;
-  M R::*member;
-  Omit omit;
-};
-
-template <class R, class M>
-constexpr Field<R, M> Member(std::string_view name, M R::*member, Omit omit = Omit::kIfEmpty) {
-  return Field<R, M>{name, member, omit};
-}
-
-template <class T>
-concept Record = requires { T::Fields(); };
 
 // Documents nested deeper than this are refused while parsing: the parsed tree is copied and
 // destroyed recursively, so depth must be bounded before it exists.
@@ -193,14 +171,22 @@ void WriteValue(util::JsonWriter& w, const R& value) {
 
 // ---- whole documents -----------------------------------------------------------------------
 
-// Decodes a document into a fresh value. JSON null gives the empty value.
+// Decodes a document into a fresh value through the parsed tree. JSON null gives the empty value.
 template <class T>
-util::Result<T> FromJson(std::string_view text) {
+util::Result<T> FromJsonTree(std::string_view text) {
   auto doc = ParseJson(text);
   if (!doc) return doc.error();
   T value{};
   if (auto err = Read(*doc, value)) return err;
   return value;
+}
+
+// Decodes a document into a fresh value: straight from the text when it is plain and of the
+// value's shape, else through the tree, which words every error and repairs what it repairs.
+template <class T>
+util::Result<T> FromJson(std::string_view text) {
+  if (auto direct = DecodeDirect<T>(text)) return std::move(*direct);
+  return FromJsonTree<T>(text);
 }
 
 // Compact with indent 0 (request bodies); the commands' output uses 4.

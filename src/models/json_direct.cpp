@@ -1,0 +1,209 @@
+#include "models/json_direct.hpp"
+
+#include <array>
+
+#include "models/utf8_repair.hpp"
+#include "util/utf8.hpp"
+
+namespace vg::models {
+namespace {
+
+// Bytes a string holds as they are: printable ASCII (DEL included) but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool DirectReader::Literal(std::string_view word) {
+  Blanks();
+  if (text_.compare(pos_, word.size(), word) != 0) return false;
+  pos_ += word.size();
+  return true;
+}
+
+bool DirectReader::Null() { return Literal("null"); }
+
+bool DirectReader::Bool(bool& out) {
+  Blanks();
+  if (pos_ == text_.size()) return false;
+  out = text_[pos_] == 't';
+  return Literal(out ? "true" : "false");
+}
+
+bool DirectReader::Int(std::int64_t& out) { return Number(true, out); }
+
+// Integers of up to 18 digits always fit; a longer one, or an exponent, is left to the tree
+// reader, which tells an integer that does not fit from a number that overflows.
+bool DirectReader::Number(bool integerOnly, std::int64_t& out) {
+  Blanks();
+  const bool negative = pos_ < text_.size() && text_[pos_] == '-';
+  if (negative) ++pos_;
+  const std::size_t first = pos_;
+  std::int64_t value = 0;
+  for (; pos_ < text_.size() && IsDigit(text_[pos_]); ++pos_) {
+    if (pos_ - first == 18) return false;
+    value = value * 10 + (text_[pos_] - '0');
+  }
+  const std::size_t digits = pos_ - first;
+  if (digits == 0 || (digits > 1 && text_[first] == '0')) return false;
+  if (pos_ < text_.size() && text_[pos_] == '.') {
+    if (integerOnly) return false;
+    const std::size_t fraction = ++pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    if (pos_ == fraction) return false;
+  }
+  if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) return false;
+  out = negative ? -value : value;
+  return true;
+}
+
+bool DirectReader::Hex4(std::uint32_t& out) {
+  if (text_.size() - pos_ < 4) return false;
+  out = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char c = text_[pos_++];
+    std::uint32_t digit = 0;
+    if (IsDigit(c)) {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    out = out * 16 + digit;
+  }
+  return true;
+}
+
+bool DirectReader::Escape(std::string& out) {
+  ++pos_;  // the backslash
+  if (pos_ == text_.size()) return false;
+  static constexpr std::string_view kFrom = "\"\\/bfnrt";
+  static constexpr std::string_view kTo = "\"\\/\b\f\n\r\t";
+  const char c = text_[pos_++];
+  if (const auto at = kFrom.find(c); at != std::string_view::npos) {
+    out += kTo[at];
+    return true;
+  }
+  std::uint32_t code = 0;
+  if (c != 'u' || !Hex4(code)) return false;
+  if (code >= 0xDC00 && code <= 0xDFFF) return false;  // the second half of a pair, alone
+  if (code >= 0xD800 && code <= 0xDBFF) {
+    std::uint32_t low = 0;
+    if (text_.compare(pos_, 2, "\\u") != 0) return false;
+    pos_ += 2;
+    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+  }
+  util::AppendUtf8(out, code);
+  return true;
+}
+
+bool DirectReader::Text(std::string_view& out, std::string& scratch) {
+  if (!Take('"')) return false;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && IsPlain(text_[pos_])) ++pos_;
+  if (pos_ == text_.size()) return false;
+  if (text_[pos_] == '"') {
+    out = text_.substr(start, pos_ - start);
+    ++pos_;
+    return true;
+  }
+  scratch.assign(text_, start, pos_ - start);
+  while (pos_ < text_.size()) {
+    const auto c = static_cast<unsigned char>(text_[pos_]);
+    if (c == '"') {
+      ++pos_;
+      out = scratch;
+      return true;
+    }
+    if (c == '\\') {
+      if (!Escape(scratch)) return false;
+      continue;
+    }
+    if (c < 0x20) return false;
+    const std::size_t n = c < 0x80 ? 1 : WellFormedUtf8Length(text_, pos_);
+    if (n == 0) return false;  // repaired by the tree reader
+    scratch.append(text_, pos_, n);
+    pos_ += n;
+  }
+  return false;
+}
+
+bool DirectReader::String(std::string& out) {
+  std::string_view text;
+  if (!Text(text, out)) return false;
+  if (text.data() != out.data()) out.assign(text);
+  return true;
+}
+
+bool DirectReader::Key(std::string_view& out) {
+  if (!Take('"')) return false;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && IsPlain(text_[pos_])) ++pos_;
+  if (pos_ == text_.size() || text_[pos_] != '"') return false;
+  out = text_.substr(start, pos_ - start);
+  ++pos_;
+  return Take(':');
+}
+
+bool DirectReader::Skip() {
+  Blanks();
+  if (pos_ == text_.size()) return false;
+  std::string scratch;
+  std::string_view text;
+  switch (text_[pos_]) {
+    case '"': return Text(text, scratch);
+    case 't': return Literal("true");
+    case 'f': return Literal("false");
+    case 'n': return Literal("null");
+    case '[':
+      if (!Open('[')) return false;
+      if (!Take(']')) {
+        do {
+          if (!Skip()) return false;
+        } while (Take(','));
+        if (!Take(']')) return false;
+      }
+      Close();
+      return true;
+    case '{':
+      if (!Open('{')) return false;
+      if (!Take('}')) {
+        do {
+          if (!Text(text, scratch) || !Take(':') || !Skip()) return false;
+        } while (Take(','));
+        if (!Take('}')) return false;
+      }
+      Close();
+      return true;
+    default: {
+      std::int64_t ignored = 0;
+      return Number(false, ignored);
+    }
+  }
+}
+
+bool DirectValue(DirectReader& r, std::string& out) { return r.String(out); }
+bool DirectValue(DirectReader& r, bool& out) { return r.Bool(out); }
+bool DirectValue(DirectReader& r, std::int64_t& out) { return r.Int(out); }
+
+bool DirectValue(DirectReader& r, DateTime& out) {
+  std::string scratch;
+  std::string_view text;
+  if (!r.Text(text, scratch)) return false;
+  auto parsed = DateTime::Parse(text);
+  if (!parsed) return false;
+  out = *parsed;
+  return true;
+}
+
+}  // namespace vg::models

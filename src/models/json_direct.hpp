@@ -1,0 +1,171 @@
+// Decoding records straight from the JSON text, with no document tree in between: the listing
+// pages are thousands of records, and building a tree of them costs more than everything else
+// the client does with a page.
+//
+// The reader takes only plain, well-formed input of the record's shape and gives up (nullopt)
+// on anything else: a member of the wrong type, a member given twice, bytes that are not UTF-8,
+// a lone surrogate escape, an integer beyond 18 digits, a fraction or an exponent where an
+// integer belongs, an exponent anywhere, an escaped or non-ASCII member name in a record, deep
+// nesting, a byte-order mark, trailing text. The caller then decodes through the tree, which
+// words the error or repairs the text exactly as it always has. Whenever this reader answers,
+// its value is the one the tree gives.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "models/date_time.hpp"
+#include "models/record.hpp"
+
+namespace vg::models {
+
+// A cursor over a JSON text. Every read skips the blanks before its token and returns false to
+// give up; after that the cursor's position means nothing.
+class DirectReader {
+ public:
+  explicit DirectReader(std::string_view text) : text_(text) {}
+
+  // Takes `c` when it comes next.
+  bool Take(char c) {
+    Blanks();
+    if (pos_ == text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // Takes `null` when it comes next.
+  bool Null();
+  // An array or object opens (`c` is '[' or '{') while the nesting stays shallow; Close when it ends.
+  bool Open(char c) {
+    if (depth_ == kMaxDepth || !Take(c)) return false;
+    ++depth_;
+    return true;
+  }
+  void Close() { --depth_; }
+
+  bool String(std::string& out);
+  bool Bool(bool& out);
+  bool Int(std::int64_t& out);
+  // A string's text: a view of the input when it has no escapes, else decoded into `scratch`.
+  bool Text(std::string_view& out, std::string& scratch);
+  // A record member's name (plain ASCII, no escapes) and the colon after it.
+  bool Key(std::string_view& out);
+  // Any value, checked as strictly as the others and thrown away.
+  bool Skip();
+  // Nothing but blanks is left.
+  bool End() {
+    Blanks();
+    return pos_ == text_.size();
+  }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+
+  void Blanks() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t')) {
+      ++pos_;
+    }
+  }
+  bool Literal(std::string_view word);
+  bool Escape(std::string& out);
+  bool Hex4(std::uint32_t& out);
+  bool Number(bool integerOnly, std::int64_t& out);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+};
+
+// The overloads mirror the tree reader's ReadValue: one per member type a record may have.
+bool DirectValue(DirectReader& r, std::string& out);
+bool DirectValue(DirectReader& r, bool& out);
+bool DirectValue(DirectReader& r, std::int64_t& out);
+bool DirectValue(DirectReader& r, DateTime& out);
+template <class T>
+bool DirectValue(DirectReader& r, std::optional<T>& out);
+template <class T>
+bool DirectValue(DirectReader& r, std::vector<T>& out);
+template <Record R>
+bool DirectValue(DirectReader& r, R& out);
+
+// A value that may be null, which resets the target.
+template <class T>
+bool DirectRead(DirectReader& r, T& out) {
+  if (r.Null()) {
+    out = T{};
+    return true;
+  }
+  return DirectValue(r, out);
+}
+
+template <class T>
+bool DirectValue(DirectReader& r, std::optional<T>& out) {
+  T value{};
+  if (!DirectValue(r, value)) return false;
+  out = std::move(value);
+  return true;
+}
+
+template <class T>
+bool DirectValue(DirectReader& r, std::vector<T>& out) {
+  if (!r.Open('[')) return false;
+  out.clear();
+  if (!r.Take(']')) {
+    do {
+      out.emplace_back();
+      if (!DirectRead(r, out.back())) return false;
+    } while (r.Take(','));
+    if (!r.Take(']')) return false;
+  }
+  r.Close();
+  return true;
+}
+
+template <Record R>
+bool DirectValue(DirectReader& r, R& out) {
+  static_assert(std::tuple_size_v<decltype(R::Fields())> <= 64, "one bit per member marks the members read");
+  if (!r.Open('{')) return false;
+  if (!r.Take('}')) {
+    // The tree keeps one value of a member given twice; giving up leaves that to it.
+    std::uint64_t seen = 0;
+    do {
+      std::string_view key;
+      if (!r.Key(key)) return false;
+      bool ok = true;
+      std::size_t index = 0;
+      const auto one = [&](const auto& field) {
+        const std::uint64_t bit = std::uint64_t{1} << index++;
+        if (key != field.name) return false;
+        ok = (seen & bit) == 0 && DirectRead(r, out.*(field.member));
+        seen |= bit;
+        return true;
+      };
+      const bool known = std::apply([&](const auto&... field) { return (one(field) || ...); }, R::Fields());
+      if (!known) ok = r.Skip();
+      if (!ok) return false;
+    } while (r.Take(','));
+    if (!r.Take('}')) return false;
+  }
+  r.Close();
+  return true;
+}
+
+// The value the text holds, or nullopt when the direct reader gives up on it.
+template <class T>
+std::optional<T> DecodeDirect(std::string_view text) {
+  try {
+    DirectReader r(text);
+    T value{};
+    if (!DirectRead(r, value) || !r.End()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;  // out of memory: the tree reader words it
+  }
+}
+
+}  // namespace vg::models
