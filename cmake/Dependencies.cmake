@@ -1,6 +1,13 @@
 # Every dependency is a Debian package installed by scripts/bootstrap.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
+# A program whose VG_STATIC_ZLIB property is true links zlib's archive instead of the shared
+# object (every other one, the tests included, keeps the shared object).
+find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
+add_library(vg_zlib INTERFACE)
+target_include_directories(vg_zlib INTERFACE ${ZLIB_INCLUDE_DIRS})
+target_link_libraries(vg_zlib INTERFACE
+  $<IF:$<BOOL:$<TARGET_PROPERTY:VG_STATIC_ZLIB>>,${ZLIB_STATIC},ZLIB::ZLIB>)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
 # RE2 is linked statically: its shared object alone doubles the start-up time.
