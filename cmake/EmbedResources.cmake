@@ -1,21 +1,30 @@
 # Compiles files into a library, gzip-compressed, behind one generated function that returns
 # their table (see src/kit/i18n/embedded_file.hpp). Everything happens on this machine: the
 # build tool below compresses with zlib.
-add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp)
+# It makes the ready tables with the program's own catalogue reader.
+add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp
+               ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/utf8.cpp)
+target_include_directories(vg_embed_resources PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(vg_embed_resources PRIVATE ZLIB::ZLIB)
 vg_warnings(vg_embed_resources)
 
 # vg_embed_resources(TARGET vg_kit FUNCTION vg::kit::i18n::KitEmbeddedFiles
-#                    PREFIX "i18n/resources/" GLOB ${CMAKE_SOURCE_DIR}/src/kit/resources/*.all.json)
+#                    PREFIX "i18n/resources/" GLOB ${CMAKE_SOURCE_DIR}/src/kit/resources/*.all.json
+#                    [FILL TOKEN VALUE ...])
 function(vg_embed_resources)
-  cmake_parse_arguments(E "" "TARGET;FUNCTION;PREFIX;GLOB" "" ${ARGN})
+  cmake_parse_arguments(E "" "TARGET;FUNCTION;PREFIX;GLOB" "FILL" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${E_GLOB})
   list(SORT files)
+  set(fills)
+  while(E_FILL)
+    list(POP_FRONT E_FILL token value)
+    list(APPEND fills --fill ${token} ${value})
+  endwhile()
   set(out ${CMAKE_BINARY_DIR}/generated/${E_TARGET}_embedded.cpp)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND vg_embed_resources ${out} ${E_FUNCTION} ${E_PREFIX} ${files}
+    COMMAND vg_embed_resources ${out} ${E_FUNCTION} ${E_PREFIX} ${fills} ${files}
     DEPENDS vg_embed_resources ${files}
     COMMENT "Embedding ${E_PREFIX}*"
     VERBATIM)

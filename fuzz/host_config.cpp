@@ -1,7 +1,8 @@
 // The host's files and the claims of its tokens. The first byte picks the decoder ('0' + index
 // into kDecoders), the rest is the file or the claims. Any bytes give a record or an error; a
 // record that was read writes a file that reads back to the same record; a token write saves
-// every member the file held, unknown ones included, and the new token.
+// every member the file held, unknown ones included, and the new token. Whenever the quick
+// reader of host files takes the bytes, the general parser reads the same document.
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,7 @@
 
 #include "support.hpp"
 #include "kit/configuration/cf_config_data.hpp"
+#include "kit/configuration/host_file_scan.hpp"
 #include "kit/configuration/lx_config_data.hpp"
 #include "kit/configuration/token_info.hpp"
 #include "util/base64.hpp"
@@ -30,8 +32,27 @@ void TokenWrite(Json raw, const char* key) {
   Check(*back == SortedKeys(raw), "a token write lost or changed a member", file);
 }
 
+// Equal values of equal JSON types, members in the same order.
+bool Same(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (!a.is_structured()) return a == b;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    if ((a.is_object() && i.key() != j.key()) || !Same(*i, *j)) return false;
+  }
+  return true;
+}
+
+void QuickReaderAgrees(std::string_view bytes) {
+  const auto quick = ScanHostFile(bytes);
+  if (!quick) return;
+  const auto full = ParseJson(bytes);
+  Check(full.ok(), "the quick reader took a file the parser refuses", bytes, full ? "" : full.error().text());
+  Check(Same(*quick, *full), "the quick reader and the parser read different documents", quick->dump(), full->dump());
+}
+
 template <class Data>
 void ReadFile(std::string_view bytes, const char* tokenKey) {
+  QuickReaderAgrees(bytes);
   Data data;
   if (auto err = data.Unmarshal(bytes)) {
     (void)err.text();

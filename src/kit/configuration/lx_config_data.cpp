@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "kit/configuration/host_file_scan.hpp"
+
 namespace vg::kit::configuration {
 namespace {
 
@@ -79,6 +81,7 @@ void EncodeValue(util::JsonWriter& out, const PluginRepo& value) {
 }
 
 util::Result<Json> ParseObject(std::string_view bytes) {
+  if (auto doc = ScanHostFile(bytes)) return std::move(*doc);
   auto doc = ParseJson(bytes);
   if (!doc) return util::Error::Text("not valid JSON: " + doc.error().text());
   if (doc->is_null()) return Json::object();

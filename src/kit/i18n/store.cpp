@@ -59,16 +59,27 @@ util::Result<Entries> ParseCatalogue(std::string_view path, std::string_view jso
 }  // namespace
 
 util::Error TranslationStore::AddCatalogue(std::string_view path, std::string_view json) {
-  auto locale = LocaleOfFile(path);
-  if (!locale) return locale.error();
+  if (auto locale = LocaleOfFile(path); !locale) return locale.error();
   auto entries = ParseCatalogue(path, json);
   if (!entries) return entries.error();
-
-  std::unique_lock lock(mutex_);
-  auto& texts = locales_[*locale];
+  Layer layer;
   for (auto& [id, text] : *entries) {
-    if (!text.empty()) texts.insert_or_assign(std::move(id), std::move(text));
+    if (!text.empty()) layer.texts.insert_or_assign(std::move(id), std::move(text));
   }
+  return AddLayer(path, std::move(layer));
+}
+
+util::Error TranslationStore::AddTable(std::string_view path, const CatalogueTable& table) {
+  Layer layer;
+  layer.table = table;
+  return AddLayer(path, std::move(layer));
+}
+
+util::Error TranslationStore::AddLayer(std::string_view path, Layer layer) {
+  auto locale = LocaleOfFile(path);
+  if (!locale) return locale.error();
+  std::unique_lock lock(mutex_);
+  locales_[*locale].push_back(std::move(layer));
   loaded_.emplace(path);
   return {};
 }
@@ -83,7 +94,7 @@ std::set<std::string, std::less<>> TranslationStore::LoadedPaths() const {
   return loaded_;
 }
 
-const TranslationStore::Texts* TranslationStore::TextsFor(std::string_view locale) const {
+const TranslationStore::Layers* TranslationStore::LayersFor(std::string_view locale) const {
   const auto key = normalizeLocale(locale);
   if (const auto exact = locales_.find(key); exact != locales_.end()) return &exact->second;
   const auto prefix = key + "-";
@@ -91,14 +102,25 @@ const TranslationStore::Texts* TranslationStore::TextsFor(std::string_view local
   return first != locales_.end() && first->first.starts_with(prefix) ? &first->second : nullptr;
 }
 
+std::optional<std::string_view> TranslationStore::Lookup(const Layers& layers, std::string_view id) {
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    if (!layer->table.empty()) {
+      if (auto text = layer->table.Find(id)) return text;
+    } else if (const auto it = layer->texts.find(id); it != layer->texts.end()) {
+      return it->second;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string TranslationStore::Translate(std::string_view locale, std::string_view id,
                                         const TemplateData& data) const {
   std::string text;
   {
     std::shared_lock lock(mutex_);
-    const auto* texts = TextsFor(locale);
-    const auto it = texts ? texts->find(id) : Texts::const_iterator();
-    text = texts && it != texts->end() ? it->second : std::string(id);
+    const auto* layers = LayersFor(locale);
+    const auto found = layers ? Lookup(*layers, id) : std::nullopt;
+    text = found ? std::string(*found) : std::string(id);
   }
   if (text.find("{{") != std::string::npos) {
     auto rendered = util::RenderTemplate(id, text, data);

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "kit/i18n/embedded_file.hpp"
 #include "kit/i18n/translate.hpp"
 #include "util/result.hpp"
 
@@ -20,6 +23,9 @@ class TranslationStore {
   // A text already held for an id gives way to the new one unless the new one is empty. `path`
   // is remembered so that IsLoaded can answer for it.
   util::Error AddCatalogue(std::string_view path, std::string_view json);
+  // The same for a catalogue made ready at build time; its texts are read in place, so `table`
+  // must outlive the store (the embedded ones live as long as the program).
+  util::Error AddTable(std::string_view path, const CatalogueTable& table);
 
   bool IsLoaded(std::string_view path) const;
   std::set<std::string, std::less<>> LoadedPaths() const;
@@ -33,11 +39,20 @@ class TranslationStore {
   void Clear();
 
  private:
-  using Texts = std::map<std::string, std::string, std::less<>>;
-  const Texts* TextsFor(std::string_view locale) const;
+  // One loaded catalogue: a ready table, or the non-empty texts read from JSON.
+  struct Layer {
+    CatalogueTable table;
+    std::map<std::string, std::string, std::less<>> texts;
+  };
+  // A locale's catalogues in the order loaded; a text is looked up from the newest back, which
+  // keeps "the later non-empty text wins" without merging them.
+  using Layers = std::vector<Layer>;
+  const Layers* LayersFor(std::string_view locale) const;
+  static std::optional<std::string_view> Lookup(const Layers& layers, std::string_view id);
+  util::Error AddLayer(std::string_view path, Layer layer);
 
   mutable std::shared_mutex mutex_;
-  std::map<std::string, Texts, std::less<>> locales_;
+  std::map<std::string, Layers, std::less<>> locales_;
   std::set<std::string, std::less<>> loaded_;
 };
 

@@ -41,11 +41,15 @@ const std::pair<const std::string, std::string>* Served(const std::map<std::stri
 
 util::Error loadAsset(const std::string& assetName) {
   if (Store().IsLoaded(assetName)) return {};
-  auto bytes = Asset(assetName);
-  if (!bytes) return util::Error::Text("Could not load asset '" + assetName + "': " + bytes.error().text());
-  if (auto err = Store().AddCatalogue(assetName, *bytes)) {
-    return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
+  util::Error err;
+  if (const auto* table = AssetTable(assetName)) {
+    err = Store().AddTable(assetName, *table);
+  } else {
+    auto bytes = Asset(assetName);
+    if (!bytes) return util::Error::Text("Could not load asset '" + assetName + "': " + bytes.error().text());
+    err = Store().AddCatalogue(assetName, *bytes);
   }
+  if (err) return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
   return {};
 }
 

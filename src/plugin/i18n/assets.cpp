@@ -8,4 +8,8 @@ util::Result<std::string> Asset(std::string_view name) {
   return kit::i18n::LookupAsset(PluginEmbeddedFiles(), name);
 }
 
+const kit::i18n::CatalogueTable* AssetTable(std::string_view name) {
+  return kit::i18n::LookupTable(PluginEmbeddedFiles(), name);
+}
+
 }  // namespace vg::plugin::i18n

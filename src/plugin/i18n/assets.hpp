@@ -15,5 +15,7 @@ std::span<const kit::i18n::EmbeddedFile> PluginEmbeddedFiles();
 
 // The decompressed bytes of an embedded plug-in file ("plugin/i18n/resources/de_DE.all.json").
 util::Result<std::string> Asset(std::string_view name);
+// Its ready table (the documentation address already filled in), or nullptr.
+const kit::i18n::CatalogueTable* AssetTable(std::string_view name);
 
 }  // namespace vg::plugin::i18n

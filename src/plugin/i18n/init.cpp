@@ -60,6 +60,7 @@ util::Error loadFromAsset(const std::string& locale) {
   const auto path = CataloguePath(locale);
   auto& store = kit::i18n::Store();
   if (store.IsLoaded(path)) return {};
+  if (const auto* table = AssetTable(path)) return store.AddTable(path, *table);
   auto json = Asset(path);
   if (!json) return json.error();
   FillDocAddress(*json);

@@ -27,6 +27,25 @@ TEST_F(StoreTest, LaterCataloguesOverrideEarlierTextsButNotWithEmptyOnes) {
   EXPECT_FALSE(store_.IsLoaded("de_DE.all.json"));
 }
 
+TEST_F(StoreTest, ReadyTablesAndJsonCataloguesOverrideEachOtherInLoadOrder) {
+  // Ids sorted, as the build writes them: "A" -> "t-a", "B" -> "t-b", "D" -> "t-d".
+  const char bytes[] = "At-aBt-bDt-d";
+  const std::uint32_t entries[] = {0, 1, 1, 3, 4, 1, 5, 3, 8, 1, 9, 3};
+  const CatalogueTable table{bytes, entries, 3};
+  ASSERT_FALSE(store_.AddCatalogue("de_DE.all.json", R"([{"id":"A","translation":"j-a"},{"id":"C","translation":"j-c"}])"));
+  ASSERT_FALSE(store_.AddTable("x/de_DE.all.json", table));
+  ASSERT_FALSE(store_.AddCatalogue("y/de_DE.all.json", R"([{"id":"B","translation":"j-b"},{"id":"D","translation":""}])"));
+  EXPECT_EQ(store_.Translate("de_DE", "A", {}), "t-a");
+  EXPECT_EQ(store_.Translate("de_DE", "B", {}), "j-b");
+  EXPECT_EQ(store_.Translate("de_DE", "C", {}), "j-c");
+  EXPECT_EQ(store_.Translate("de", "D", {}), "t-d");
+  EXPECT_EQ(store_.Translate("de_DE", "E", {}), "E");
+  EXPECT_EQ(store_.Translate("de_DE", "", {}), "");
+  EXPECT_TRUE(store_.IsLoaded("x/de_DE.all.json"));
+  EXPECT_EQ(store_.AddTable("x/.all.json", table).text(), "no language found in \".all.json\"");
+  EXPECT_FALSE(store_.IsLoaded("x/.all.json"));
+}
+
 TEST_F(StoreTest, RendersTextsAndFallsBackToTheId) {
   ASSERT_FALSE(store_.AddCatalogue("fr_FR.all.json", R"([
       {"id":"Hello {{.Name}}","translation":"Bonjour {{.Name}}"},
