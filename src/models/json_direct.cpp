@@ -1,6 +1,11 @@
 #include "models/json_direct.hpp"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "models/utf8_repair.hpp"
 #include "util/utf8.hpp"
@@ -18,6 +23,29 @@ constexpr std::array<bool, 256> kPlain = [] {
 bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The end of the run of plain bytes that starts at `pos`. Strings are most of a page's bytes, so
+// they are scanned sixteen bytes at a time where the processor allows.
+std::size_t PlainRun(std::string_view text, std::size_t pos) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (text.size() - pos >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    // Compared as signed, bytes from 0x80 up are below the space too: one test finds both
+    // controls and the bytes of UTF-8 sequences.
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                         _mm_cmplt_epi8(bytes, space));
+    if (const int mask = _mm_movemask_epi8(special)) {
+      return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+    pos += 16;
+  }
+#endif
+  while (pos < text.size() && IsPlain(text[pos])) ++pos;
+  return pos;
+}
+
 }  // namespace
 
 bool DirectReader::Literal(std::string_view word) {
@@ -27,7 +55,10 @@ bool DirectReader::Literal(std::string_view word) {
   return true;
 }
 
-bool DirectReader::Null() { return Literal("null"); }
+bool DirectReader::Null() {
+  Blanks();
+  return pos_ < text_.size() && text_[pos_] == 'n' && Literal("null");
+}
 
 bool DirectReader::Bool(bool& out) {
   Blanks();
@@ -110,7 +141,7 @@ bool DirectReader::Escape(std::string& out) {
 bool DirectReader::Text(std::string_view& out, std::string& scratch) {
   if (!Take('"')) return false;
   const std::size_t start = pos_;
-  while (pos_ < text_.size() && IsPlain(text_[pos_])) ++pos_;
+  pos_ = PlainRun(text_, pos_);
   if (pos_ == text_.size()) return false;
   if (text_[pos_] == '"') {
     out = text_.substr(start, pos_ - start);
@@ -148,7 +179,7 @@ bool DirectReader::String(std::string& out) {
 bool DirectReader::Key(std::string_view& out) {
   if (!Take('"')) return false;
   const std::size_t start = pos_;
-  while (pos_ < text_.size() && IsPlain(text_[pos_])) ++pos_;
+  pos_ = PlainRun(text_, pos_);
   if (pos_ == text_.size() || text_[pos_] != '"') return false;
   out = text_.substr(start, pos_ - start);
   ++pos_;

@@ -11,12 +11,15 @@
 // its value is the one the tree gives.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "models/date_time.hpp"
@@ -126,28 +129,43 @@ bool DirectValue(DirectReader& r, std::vector<T>& out) {
   return true;
 }
 
+// Reads the member at `index` of the record's table.
+template <Record R, std::size_t... I>
+bool DirectMember(DirectReader& r, R& out, std::size_t index, std::index_sequence<I...>) {
+  constexpr auto fields = R::Fields();
+  bool ok = false;
+  (void)((index == I && (ok = DirectRead(r, out.*(std::get<I>(fields).member)), true)) || ...);
+  return ok;
+}
+
 template <Record R>
 bool DirectValue(DirectReader& r, R& out) {
-  static_assert(std::tuple_size_v<decltype(R::Fields())> <= 64, "one bit per member marks the members read");
+  constexpr std::size_t kCount = std::tuple_size_v<decltype(R::Fields())>;
+  static_assert(kCount <= 64, "one bit per member marks the members read");
+  static constexpr auto kNames = std::apply(
+      [](const auto&... field) { return std::array<std::string_view, kCount>{field.name...}; }, R::Fields());
   if (!r.Open('{')) return false;
   if (!r.Take('}')) {
     // The tree keeps one value of a member given twice; giving up leaves that to it.
     std::uint64_t seen = 0;
+    // The service writes the members in the table's order, so the one after the last is tried first.
+    std::size_t next = 0;
     do {
       std::string_view key;
       if (!r.Key(key)) return false;
-      bool ok = true;
-      std::size_t index = 0;
-      const auto one = [&](const auto& field) {
-        const std::uint64_t bit = std::uint64_t{1} << index++;
-        if (key != field.name) return false;
-        ok = (seen & bit) == 0 && DirectRead(r, out.*(field.member));
-        seen |= bit;
-        return true;
-      };
-      const bool known = std::apply([&](const auto&... field) { return (one(field) || ...); }, R::Fields());
-      if (!known) ok = r.Skip();
-      if (!ok) return false;
+      std::size_t index = next;
+      if (index == kCount || kNames[index] != key) {
+        index = 0;
+        while (index < kCount && kNames[index] != key) ++index;
+      }
+      if (index == kCount) {
+        if (!r.Skip()) return false;
+        continue;
+      }
+      const std::uint64_t bit = std::uint64_t{1} << index;
+      if ((seen & bit) != 0 || !DirectMember(r, out, index, std::make_index_sequence<kCount>{})) return false;
+      seen |= bit;
+      next = index + 1;
     } while (r.Take(','));
     if (!r.Take('}')) return false;
   }

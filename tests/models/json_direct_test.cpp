@@ -42,6 +42,15 @@ TEST(DirectDecoding, AnswersWhatTheTreeAnswers) {
     ASSERT_TRUE(tree.ok()) << page;
     EXPECT_EQ(*direct, *tree) << page;
   }
+  // Strings are scanned several bytes at a time: a byte that needs care at any offset.
+  for (const std::string special : {"\\\"", "\xc3\xa9", "\\n", "\x7f"}) {
+    for (std::size_t at = 0; at < 18; ++at) {
+      const std::string body = R"({"name":")" + std::string(at, 'a') + special + std::string(9, 'b') + R"("})";
+      const auto direct = DecodeDirect<Gateway>(body);
+      ASSERT_TRUE(direct.has_value()) << body;
+      EXPECT_EQ(*direct, *FromJsonTree<Gateway>(body)) << body;
+    }
+  }
 }
 
 TEST(DirectDecoding, LeavesTheUnusualToTheTree) {
@@ -87,6 +96,12 @@ TEST(DirectDecoding, LeavesTheUnusualToTheTree) {
       EXPECT_EQ(*got, *tree) << c.why;
     } else {
       EXPECT_EQ(got.error().text(), tree.error().text()) << c.why;
+    }
+  }
+  for (const std::string bad : {"\x01", "\x1f", "\xff", "\xc3"}) {
+    for (std::size_t at = 0; at < 18; ++at) {
+      const std::string body = R"({"name":")" + std::string(at, 'a') + bad + std::string(9, 'b') + R"("})";
+      EXPECT_FALSE(DecodeDirect<Gateway>(body).has_value()) << body;
     }
   }
   EXPECT_EQ(FromJson<Gateway>(R"({"name":"first","name":"last"})")->Name, "last");
