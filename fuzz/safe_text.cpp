@@ -1,12 +1,14 @@
 // Text from outside shown on the terminal. Whatever the bytes, what is shown is valid UTF-8
 // holding no control character but tab and line feed (no C0, DEL or C1, so no escape sequence),
 // keeps every printable character of the text in order, and is shown unchanged when made
-// harmless a second time.
+// harmless a second time. The copy-free form shows the same, and the quick eight-byte scans
+// that let the printers skip their careful paths answer as a look at each byte does.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "support.hpp"
+#include "util/ascii_scan.hpp"
 #include "util/safe_text.hpp"
 #include "util/utf8.hpp"
 
@@ -29,11 +31,33 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+template <class Pred>
+std::size_t Run(std::string_view text, Pred pred) {
+  std::size_t i = 0;
+  while (i < text.size() && pred(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
+
+void CheckScans(std::string_view text) {
+  const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7f; };
+  const auto terminal = [&](unsigned char c) { return printable(c) || c == '\t' || c == '\n'; };
+  const auto json = [](unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  };
+  Check(util::IsPrintableAscii(text) == (Run(text, printable) == text.size()), "IsPrintableAscii is wrong", text);
+  Check(util::IsPlainTerminalText(text) == (Run(text, terminal) == text.size()), "IsPlainTerminalText is wrong",
+        text);
+  Check(util::PlainJsonRun(text) == Run(text, json), "PlainJsonRun is wrong", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const std::string shown = util::SafeText(text);
+  std::string storage;
+  Check(util::SafeText(text, storage) == shown, "the copy-free form shows other text", text, shown);
+  CheckScans(text);
   Check(fuzz::FindControl(shown) == std::string::npos, "a control character reached the terminal", text, shown);
   for (std::size_t pos = 0; pos < shown.size();) {
     std::size_t length = 1;

@@ -131,6 +131,29 @@ util::Result<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 std::string DateTime::String() const {
+  // Every listed row writes its times: the usual values are written digit by digit, anything
+  // outside the fixed widths by printf as before.
+  const int millis = nanosecond / 1000000;
+  const int offsetAbs = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  const auto fits = [](int v, int max) { return v >= 0 && v <= max; };
+  if (fits(year, 9999) && fits(month, 99) && fits(day, 99) && fits(hour, 99) && fits(minute, 99) &&
+      fits(second, 99) && fits(millis, 999) && fits(offsetAbs / 60, 99)) {
+    char text[32];
+    char* p = text;
+    const auto put = [&p](int v, int width) {
+      for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+      p += width;
+    };
+    const auto sep = [&p](char c) { *p++ = c; };
+    put(year, 4), sep('-'), put(month, 2), sep('-'), put(day, 2), sep('T'), put(hour, 2), sep(':');
+    put(minute, 2), sep(':'), put(second, 2), sep('.'), put(millis, 3);
+    if (offset_minutes == 0) {
+      sep('Z');
+    } else {
+      sep(offset_minutes < 0 ? '-' : '+'), put(offsetAbs / 60, 2), sep(':'), put(offsetAbs % 60, 2);
+    }
+    return std::string(text, p);
+  }
   char buf[64];
   int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour,
                         minute, second, nanosecond / 1000000);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "util/ascii_scan.hpp"
+
 namespace vg::util {
 namespace {
 
@@ -41,11 +43,6 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return 0;
 }
 
-// Printable ASCII that is written as it is.
-constexpr bool IsPlainJsonByte(unsigned char c) {
-  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-}
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -53,9 +50,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Most text needs no escape: copy the run of such bytes at once.
-    const std::size_t run = i;
-    while (i < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[i]))) ++i;
-    out.append(text, run, i - run);
+    const std::size_t run = PlainJsonRun(text.substr(i));
+    out.append(text, i, run);
+    i += run;
     if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "util/ascii_scan.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::util {
@@ -15,14 +16,8 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
   out += buf;
 }
 
-}  // namespace
-
-std::string SafeText(std::string_view text) {
-  // Almost every text is plain printable ASCII: hand it back without a second pass.
-  bool plain = true;
-  for (unsigned char c : text) plain = plain && !IsHarmfulByte(c);
-  if (plain) return std::string(text);
-
+// The careful rendering, one character at a time.
+std::string Rendered(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (std::size_t pos = 0; pos < text.size();) {
@@ -48,6 +43,20 @@ std::string SafeText(std::string_view text) {
     pos += length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string SafeText(std::string_view text) {
+  // Almost every text is plain printable ASCII: hand it back without a second pass.
+  if (IsPlainTerminalText(text)) return std::string(text);
+  return Rendered(text);
+}
+
+std::string_view SafeText(std::string_view text, std::string& storage) {
+  if (IsPlainTerminalText(text)) return text;
+  storage = Rendered(text);
+  return storage;
 }
 
 }  // namespace vg::util

@@ -19,5 +19,8 @@
 namespace vg::util {
 
 std::string SafeText(std::string_view text);
+// The same without a copy for the usual text, which needs no change: `text` itself, or the
+// rendering kept in `storage` (the view lives as long as both).
+std::string_view SafeText(std::string_view text, std::string& storage);
 
 }  // namespace vg::util

@@ -43,22 +43,30 @@ std::string Colorize(std::string_view text, std::string_view sgrParameters) {
   if (!ColorSwitch()) return std::string(text);
   std::string out;
   out.reserve(text.size() + sgrParameters.size() + 7);
+  AppendColorized(out, text, sgrParameters);
+  return out;
+}
+
+void AppendColorized(std::string& out, std::string_view text, std::string_view sgrParameters) {
+  if (!ColorSwitch()) {
+    out += text;
+    return;
+  }
   out += "\x1B[";
   out += sgrParameters;
   out += 'm';
   out += text;
   out += "\x1B[0m";
-  return out;
 }
 
-std::string HeaderColor(std::string_view text) { return Colorize(text, "1"); }
-std::string CommandColor(std::string_view text) { return Colorize(text, "33;1"); }
-std::string FailureColor(std::string_view text) { return Colorize(text, "31;1"); }
-std::string SuccessColor(std::string_view text) { return Colorize(text, "32;1"); }
-std::string EntityNameColor(std::string_view text) { return Colorize(text, "36;1"); }
-std::string PromptColor(std::string_view text) { return Colorize(text, "36;1"); }
-std::string TableContentHeaderColor(std::string_view text) { return Colorize(text, "36;1"); }
-std::string WarningColor(std::string_view text) { return Colorize(text, "35;1"); }
+std::string HeaderColor(std::string_view text) { return Colorize(text, sgr::kHeader); }
+std::string CommandColor(std::string_view text) { return Colorize(text, sgr::kCommand); }
+std::string FailureColor(std::string_view text) { return Colorize(text, sgr::kFailure); }
+std::string SuccessColor(std::string_view text) { return Colorize(text, sgr::kSuccess); }
+std::string EntityNameColor(std::string_view text) { return Colorize(text, sgr::kEntityName); }
+std::string PromptColor(std::string_view text) { return Colorize(text, sgr::kPrompt); }
+std::string TableContentHeaderColor(std::string_view text) { return Colorize(text, sgr::kTableContentHeader); }
+std::string WarningColor(std::string_view text) { return Colorize(text, sgr::kWarning); }
 
 std::string Decolorize(std::string_view text) {
   std::string out;

@@ -10,6 +10,20 @@ namespace vg::kit::terminal {
 // Wraps `text` in the SGR sequence with the given parameters ("36;1") and the reset sequence
 // when the colour switch is on; returns it unchanged otherwise.
 std::string Colorize(std::string_view text, std::string_view sgrParameters);
+// Appends what Colorize returns to `out`.
+void AppendColorized(std::string& out, std::string_view text, std::string_view sgrParameters);
+
+// The SGR parameters of the colour functions below.
+namespace sgr {
+inline constexpr std::string_view kHeader = "1";
+inline constexpr std::string_view kCommand = "33;1";
+inline constexpr std::string_view kFailure = "31;1";
+inline constexpr std::string_view kSuccess = "32;1";
+inline constexpr std::string_view kEntityName = "36;1";
+inline constexpr std::string_view kPrompt = "36;1";
+inline constexpr std::string_view kTableContentHeader = "36;1";
+inline constexpr std::string_view kWarning = "35;1";
+}  // namespace sgr
 
 std::string HeaderColor(std::string_view text);              // bold
 std::string CommandColor(std::string_view text);             // yellow, bold

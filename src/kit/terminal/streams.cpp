@@ -1,5 +1,8 @@
 #include "kit/terminal/streams.hpp"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
 
 namespace vg::kit::terminal {
@@ -20,6 +23,12 @@ Streams& Current() {
 std::ostream& Output() { return Current().out ? *Current().out : std::cout; }
 
 std::ostream& ErrOutput() { return Current().err ? *Current().err : std::cerr; }
+
+void UseLargeOutputBuffer() {
+  if (isatty(STDOUT_FILENO) == 1) return;  // a console keeps its line buffering
+  static char buffer[64 * 1024];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
 
 void SetOutputStreamsForTesting(std::ostream* out, std::ostream* err) { Current() = {out, err}; }
 

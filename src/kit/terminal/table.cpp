@@ -3,29 +3,19 @@
 #include <algorithm>
 
 #include "kit/terminal/colors.hpp"
+#include "util/ascii_scan.hpp"
 #include "util/display_width.hpp"
 
 namespace vg::kit::terminal {
 namespace {
 
-int CellWidth(const std::string& value) {
+int CellWidth(std::string_view value) {
   // Printable ASCII, by far the usual cell, takes one column a byte and holds no colour.
-  if (std::all_of(value.begin(), value.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) {
-    return static_cast<int>(value.size());
-  }
+  if (util::IsPrintableAscii(value)) return static_cast<int>(value.size());
   return util::DisplayWidth(Decolorize(value));
 }
 
-std::vector<std::string> SplitLines(const std::string& cell) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t nl = cell.find('\n', start);
-    lines.push_back(cell.substr(start, nl - start));
-    if (nl == std::string::npos) return lines;
-    start = nl + 1;
-  }
-}
+constexpr std::string_view kGap = "   ";
 
 }  // namespace
 
@@ -33,68 +23,106 @@ PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> he
     : writer_(&writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
 
 void PrintableTable::Add(std::vector<std::string> row) {
-  const auto multiLine = [](const std::string& cell) { return cell.find('\n') != std::string::npos; };
-  if (!row.empty() && std::none_of(row.begin(), row.end(), multiLine)) {
-    rows_.push_back(std::move(row));
+  std::vector<std::string_view> views(row.begin(), row.end());
+  addRow(views.data(), views.size());
+}
+
+void PrintableTable::Add(std::initializer_list<std::string_view> row) { addRow(row.begin(), row.size()); }
+
+void PrintableTable::addCell(std::string_view text) {
+  cells_.push_back(Cell{text_.size(), text.size(), 0});
+  text_.append(text);
+}
+
+void PrintableTable::addRow(const std::string_view* row, std::size_t count) {
+  const auto multiLine = [](std::string_view cell) { return cell.find('\n') != std::string_view::npos; };
+  if (count > 0 && std::none_of(row, row + count, multiLine)) {
+    for (std::size_t c = 0; c < count; ++c) addCell(row[c]);
+    rowEnds_.push_back(cells_.size());
     return;
   }
-  std::vector<std::vector<std::string>> cells;
+  // One printed row per line of the tallest cell; a cell out of lines is empty.
   std::size_t height = 0;
-  for (const auto& cell : row) {
-    cells.push_back(SplitLines(cell));
-    height = std::max(height, cells.back().size());
+  for (std::size_t c = 0; c < count; ++c) {
+    height = std::max(height, static_cast<std::size_t>(std::count(row[c].begin(), row[c].end(), '\n')) + 1);
   }
-  for (std::size_t i = 0; i < height; ++i) {
-    std::vector<std::string> line;
-    line.reserve(cells.size());
-    for (const auto& c : cells) line.push_back(i < c.size() ? c[i] : std::string());
-    rows_.push_back(std::move(line));
+  std::vector<std::string_view> rest(row, row + count);
+  std::vector<bool> done(count, false);
+  for (std::size_t line = 0; line < height; ++line) {
+    for (std::size_t c = 0; c < count; ++c) {
+      if (done[c]) {
+        addCell({});
+        continue;
+      }
+      const std::size_t nl = rest[c].find('\n');
+      addCell(rest[c].substr(0, nl));
+      if (nl == std::string_view::npos) {
+        done[c] = true;
+      } else {
+        rest[c].remove_prefix(nl + 1);
+      }
+    }
+    rowEnds_.push_back(cells_.size());
   }
 }
 
-void PrintableTable::measure(const std::vector<std::string>& row) {
-  // A row wider than the headers is outside the contract; its extra cells are printed
-  // unpadded rather than measured.
-  const std::size_t n = std::min(row.size(), maxSizes_.size());
-  for (std::size_t c = 0; c < n; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(row[c]));
-}
-
-void PrintableTable::appendCell(std::string& line, std::size_t column, const std::string& value) const {
-  line += value;
+void PrintableTable::appendCell(std::string& line, std::size_t column, std::string_view value, std::string_view sgr,
+                                int width) const {
+  // A colour adds no width: the padding is the same with colours on and off.
+  if (sgr.empty()) {
+    line += value;
+  } else {
+    AppendColorized(line, value, sgr);
+  }
   if (column + 1 < headers_.size()) {
-    const int padding = maxSizes_[column] - CellWidth(value);
+    const int padding = maxSizes_[column] - width;
     if (padding > 0) line.append(static_cast<std::size_t>(padding), ' ');
   }
-  line += "   ";
-}
-
-void PrintableTable::printRow(const std::vector<std::string>& row) {
-  std::string line;
-  for (std::size_t c = 0; c < row.size(); ++c) {
-    if (c == 0) {
-      appendCell(line, c, TableContentHeaderColor(row[c]));
-    } else {
-      appendCell(line, c, row[c]);
-    }
-  }
-  line += '\n';
-  writer_->write(line.data(), static_cast<std::streamsize>(line.size()));
+  line += kGap;
 }
 
 void PrintableTable::Print() {
-  for (const auto& row : rows_) measure(row);
-  measure(headers_);
+  // Only the padded columns, all but the last, need widths. A row wider than the headers is
+  // outside the contract; its extra cells are printed unpadded rather than measured.
+  const std::size_t padded = headers_.empty() ? 0 : headers_.size() - 1;
+  std::size_t first = 0;
+  for (const std::size_t end : rowEnds_) {
+    const std::size_t n = std::min(end - first, padded);
+    for (std::size_t c = 0; c < n; ++c) {
+      Cell& cell = cells_[first + c];
+      cell.width = CellWidth(text(cell));
+      maxSizes_[c] = std::max(maxSizes_[c], cell.width);
+    }
+    first = end;
+  }
+  std::vector<int> headerWidths(padded);
+  for (std::size_t c = 0; c < padded; ++c) {
+    headerWidths[c] = CellWidth(headers_[c]);
+    maxSizes_[c] = std::max(maxSizes_[c], headerWidths[c]);
+  }
 
+  std::string out;
+  out.reserve(text_.size() + (cells_.size() + headers_.size()) * (kGap.size() + 16) + rowEnds_.size() + 1);
   if (!headerPrinted_) {
-    std::string line;
-    for (std::size_t c = 0; c < headers_.size(); ++c) appendCell(line, c, HeaderColor(headers_[c]));
-    line += '\n';
-    writer_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    for (std::size_t c = 0; c < headers_.size(); ++c) {
+      appendCell(out, c, headers_[c], sgr::kHeader, c < padded ? headerWidths[c] : 0);
+    }
+    out += '\n';
     headerPrinted_ = true;
   }
-  for (const auto& row : rows_) printRow(row);
-  rows_.clear();
-  writer_->flush();
+  first = 0;
+  for (const std::size_t end : rowEnds_) {
+    for (std::size_t k = first; k < end; ++k) {
+      appendCell(out, k - first, text(cells_[k]), k == first ? sgr::kTableContentHeader : std::string_view(),
+                 cells_[k].width);
+    }
+    out += '\n';
+    first = end;
+  }
+  writer_->write(out.data(), static_cast<std::streamsize>(out.size()));
+  text_.clear();
+  cells_.clear();
+  rowEnds_.clear();
 }
 
 std::unique_ptr<Table> NewTable(std::ostream& writer, std::vector<std::string> headers) {

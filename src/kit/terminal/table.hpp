@@ -2,9 +2,12 @@
 // count nothing, wide East Asian characters two), so columns line up with colours on and off.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vg::kit::terminal {
@@ -15,9 +18,13 @@ class Table {
   // Queues a row, one text per column. A cell with line feeds spreads over as many printed
   // rows as it has lines; the other cells of those rows are empty.
   virtual void Add(std::vector<std::string> row) = 0;
+  // The same; the texts are copied, so they need not outlive the call.
+  virtual void Add(std::initializer_list<std::string_view> row) = 0;
   // Prints the header line (on the first call only) and the queued rows, then empties the
   // queue. Every cell ends with three blanks; all but the last column are padded to the widest
   // cell seen so far, and the first cell of a row is in the table-content header colour.
+  // The table goes to the writer in one piece and is not flushed: a long listing reaches
+  // the terminal in large blocks (the program's own messages flush it as they go).
   virtual void Print() = 0;
 };
 
@@ -25,19 +32,31 @@ class PrintableTable : public Table {
  public:
   PrintableTable(std::ostream& writer, std::vector<std::string> headers);
   void Add(std::vector<std::string> row) override;
+  void Add(std::initializer_list<std::string_view> row) override;
   void Print() override;
 
  private:
-  void measure(const std::vector<std::string>& row);
+  // A queued cell: its bytes in text_, and its width once measured.
+  struct Cell {
+    std::size_t offset;
+    std::size_t size;
+    int width;
+  };
+
+  void addRow(const std::string_view* row, std::size_t count);
+  void addCell(std::string_view text);
+  std::string_view text(const Cell& cell) const { return std::string_view(text_).substr(cell.offset, cell.size); }
   // Appends the cell, padded to its column unless it is the last, and the gap after it.
-  void appendCell(std::string& line, std::size_t column, const std::string& value) const;
-  void printRow(const std::vector<std::string>& row);
+  void appendCell(std::string& line, std::size_t column, std::string_view value, std::string_view sgr,
+                  int width) const;
 
   std::ostream* writer_;
   std::vector<std::string> headers_;
   bool headerPrinted_ = false;
   std::vector<int> maxSizes_;
-  std::vector<std::vector<std::string>> rows_;
+  std::string text_;                  // the bytes of the queued cells, one after another
+  std::vector<Cell> cells_;           // the queued cells, row after row
+  std::vector<std::size_t> rowEnds_;  // for each queued row, the index in cells_ past its last cell
 };
 
 // A table that prints to `writer`, which must outlive it.

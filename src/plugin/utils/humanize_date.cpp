@@ -1,7 +1,9 @@
 #include "plugin/utils/humanize_date.hpp"
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 #include "kit/trace/printer.hpp"
 
@@ -9,8 +11,7 @@ namespace vg::plugin::utils {
 namespace {
 
 struct UtcTime {
-  std::tm tm{};
-  std::string fraction;  // the digits after the point, possibly empty
+  int year, month, day, hour, minute, second;
 };
 
 bool Digits(const std::string& s, std::size_t pos, std::size_t n, int& out) {
@@ -29,55 +30,133 @@ int DaysIn(int year, int month) {
   return month == 2 && leap ? 29 : days[month - 1];
 }
 
-// Accepts exactly YYYY-MM-DDTHH:MM:SS[.f{1,9}]Z with every field in range.
-std::optional<UtcTime> ParseUtc(const std::string& s) {
-  int y, mo, d, h, mi, se;
-  if (!Digits(s, 0, 4, y) || s.size() < 20 || s[4] != '-' || !Digits(s, 5, 2, mo) || s[7] != '-' ||
-      !Digits(s, 8, 2, d) || s[10] != 'T' || !Digits(s, 11, 2, h) || s[13] != ':' || !Digits(s, 14, 2, mi) ||
-      s[16] != ':' || !Digits(s, 17, 2, se)) {
+bool InRange(const UtcTime& t) {
+  return t.year >= 0 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+         t.day <= DaysIn(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+         t.second >= 0 && t.second <= 59;
+}
+
+// Accepts exactly YYYY-MM-DDTHH:MM:SS[.f{1,9}]Z with every field in range; `fraction` gets the
+// digits after the point, possibly none.
+std::optional<UtcTime> ParseUtc(const std::string& s, std::string_view& fraction) {
+  UtcTime t{};
+  if (!Digits(s, 0, 4, t.year) || s.size() < 20 || s[4] != '-' || !Digits(s, 5, 2, t.month) || s[7] != '-' ||
+      !Digits(s, 8, 2, t.day) || s[10] != 'T' || !Digits(s, 11, 2, t.hour) || s[13] != ':' ||
+      !Digits(s, 14, 2, t.minute) || s[16] != ':' || !Digits(s, 17, 2, t.second)) {
     return std::nullopt;
   }
   std::size_t pos = 19;
-  UtcTime t;
+  fraction = {};
   if (s[pos] == '.') {
-    ++pos;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') t.fraction += s[pos++];
-    if (t.fraction.empty() || t.fraction.size() > 9) return std::nullopt;
+    const std::size_t start = ++pos;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
+    fraction = std::string_view(s).substr(start, pos - start);
+    if (fraction.empty() || fraction.size() > 9) return std::nullopt;
   }
   if (pos + 1 != s.size() || s[pos] != 'Z') return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > DaysIn(y, mo) || h > 23 || mi > 59 || se > 59) return std::nullopt;
-  t.tm.tm_year = y - 1900;
-  t.tm.tm_mon = mo - 1;
-  t.tm.tm_mday = d;
-  t.tm.tm_hour = h;
-  t.tm.tm_min = mi;
-  t.tm.tm_sec = se;
+  if (!InRange(t)) return std::nullopt;
   return t;
+}
+
+// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar: what timegm
+// computes for a valid date, without its normalising.
+std::int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return std::int64_t{era} * 146097 + doe - 719468;
+}
+
+void Append2(std::string& out, long v) {
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+// The moment in the local zone: date and time, "." and `millis` unless empty, the offset.
+// The time zone rules stay with the C library, which reads them once; the text is made by hand
+// rather than by strftime and printf, which cost more than the rest together.
+std::string LocalText(const UtcTime& utc, std::string_view millis) {
+  const std::time_t when = static_cast<std::time_t>(DaysFromCivil(utc.year, utc.month, utc.day) * 86400 +
+                                                    utc.hour * 3600 + utc.minute * 60 + utc.second);
+  std::tm local{};
+  localtime_r(&when, &local);
+  const long offset = local.tm_gmtoff / 60;
+  const long abs = offset < 0 ? -offset : offset;
+  const long year = local.tm_year + 1900L;
+  const auto twoDigits = [](long v) { return v >= 0 && v <= 99; };
+  std::string out;
+  if (year >= 1000 && year <= 9999 && twoDigits(local.tm_mon + 1) && twoDigits(local.tm_mday) &&
+      twoDigits(local.tm_hour) && twoDigits(local.tm_min) && twoDigits(local.tm_sec) && twoDigits(abs / 60)) {
+    out.reserve(32);
+    Append2(out, year / 100);
+    Append2(out, year % 100);
+    out += '-';
+    Append2(out, local.tm_mon + 1);
+    out += '-';
+    Append2(out, local.tm_mday);
+    out += 'T';
+    Append2(out, local.tm_hour);
+    out += ':';
+    Append2(out, local.tm_min);
+    out += ':';
+    Append2(out, local.tm_sec);
+  } else {
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+    out = buf;
+  }
+  if (!millis.empty()) {
+    out += '.';
+    out += millis;
+  }
+  out += offset < 0 ? '-' : '+';
+  if (twoDigits(abs / 60)) {
+    Append2(out, abs / 60);
+  } else {
+    out += std::to_string(abs / 60);
+  }
+  out += ':';
+  Append2(out, abs % 60);
+  return out;
+}
+
+// The first three digits of a fraction without the zeros at their end.
+std::string_view Millis(std::string_view fraction) {
+  std::string_view millis = fraction.substr(0, 3);
+  while (!millis.empty() && millis.back() == '0') millis.remove_suffix(1);
+  return millis;
 }
 
 }  // namespace
 
 std::string HumanizeDate(const std::string& theDate) {
   if (theDate == "1970-01-01T00:00:00.000Z") return "-";
-  auto parsed = ParseUtc(theDate);
+  std::string_view fraction;
+  auto parsed = ParseUtc(theDate, fraction);
   if (!parsed) {
     const std::string why = "parsing time \"" + theDate + "\": not a UTC date-time of the form YYYY-MM-DDThh:mm:ssZ";
     kit::trace::Logger().Printf("returning as usual %s\n", {why});
     return theDate;
   }
-  const std::time_t when = timegm(&parsed->tm);
-  std::tm local{};
-  localtime_r(&when, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
-  std::string out = buf;
-  std::string millis = parsed->fraction.substr(0, 3);
-  while (!millis.empty() && millis.back() == '0') millis.pop_back();
-  if (!millis.empty()) out += "." + millis;
-  const long offset = local.tm_gmtoff / 60;
-  const long abs = offset < 0 ? -offset : offset;
-  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', abs / 60, abs % 60);
-  return out + buf;
+  return LocalText(*parsed, Millis(fraction));
+}
+
+std::string HumanizeDate(const models::DateTime& when) {
+  const UtcTime utc{when.year, when.month, when.day, when.hour, when.minute, when.second};
+  // Anything String() would write in another form takes the long way, which shows it as it is.
+  if (when.offset_minutes != 0 || !InRange(utc) || when.nanosecond < 0 || when.nanosecond > 999'999'999) {
+    return HumanizeDate(when.String());
+  }
+  const int ms = when.nanosecond / 1'000'000;
+  if (ms == 0 && utc.year == 1970 && utc.month == 1 && utc.day == 1 && utc.hour == 0 && utc.minute == 0 &&
+      utc.second == 0) {
+    return "-";
+  }
+  const char digits[3] = {static_cast<char>('0' + ms / 100), static_cast<char>('0' + ms / 10 % 10),
+                          static_cast<char>('0' + ms % 10)};
+  return LocalText(utc, Millis(std::string_view(digits, 3)));
 }
 
 }  // namespace vg::plugin::utils

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "models/date_time.hpp"
+
 namespace vg::plugin::utils {
 
 // A service time (UTC, "Z" form) shown in the machine's local zone; the epoch shows as "-",
 // and any other form is shown as it came.
 std::string HumanizeDate(const std::string& theDate);
+
+// The same for a time already read: what HumanizeDate(when.String()) shows, without the text in
+// between for the usual time (in UTC, with a four-digit year).
+std::string HumanizeDate(const models::DateTime& when);
 
 }  // namespace vg::plugin::utils

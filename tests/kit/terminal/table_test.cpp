@@ -80,6 +80,24 @@ TEST(Table, RowWiderThanTheHeadersDoesNotBreakPrinting) {
   EXPECT_EQ(out.str(), "A   \n1   extra   \n");
 }
 
+// A cell ending in a line feed has an empty last line; a short row pads only the columns it has.
+TEST(Table, TrailingLineFeedAndShortRows) {
+  ColorScope off(false);
+  std::ostringstream out;
+  auto table = NewTable(out, {"A", "B", "C"});
+  table->Add({"x\n", "yy"});
+  table->Add({"long1"});
+  table->Add(std::vector<std::string>{"z", "", "last\ncolumn"});
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "A       B    C   \n"
+            "x       yy   \n" +
+                std::string(13, ' ') + "\n"
+                "long1   \n"
+                "z            last   \n" +
+                std::string(13, ' ') + "column   \n");
+}
+
 TEST(Table, EastAsianModeWidensAmbiguousCharacters) {
   ColorScope off(false);
   std::string printed[2];

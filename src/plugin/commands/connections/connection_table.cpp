@@ -1,5 +1,7 @@
 #include "plugin/commands/connections/connection_table.hpp"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "plugin/i18n/translate.hpp"
@@ -24,13 +26,24 @@ constexpr Row kRows[] = {
     {"Request Status", &models::Connection::RequestStatus, false},
 };
 
+// The row labels, translated once: the language does not change during a run.
+const std::array<std::string, std::size(kRows)>& Labels() {
+  static const auto labels = [] {
+    std::array<std::string, std::size(kRows)> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = i18n::T(kRows[i].label);
+    return texts;
+  }();
+  return labels;
+}
+
 }  // namespace
 
 void print(kit::terminal::UI& ui, const models::Connection& gwc) {
   auto table = ui.Table({"", ""});
-  for (const auto& row : kRows) {
-    const std::string& value = gwc.*row.value;
-    if (row.always || !value.empty()) table->Add({i18n::T(row.label), util::SafeText(value)});
+  std::string rendered;  // a value's safe rendering when it needs one; the table copies it
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    const std::string& value = gwc.*kRows[i].value;
+    if (kRows[i].always || !value.empty()) table->Add({Labels()[i], util::SafeText(value, rendered)});
   }
   table->Print();
 }

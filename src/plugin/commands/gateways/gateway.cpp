@@ -61,18 +61,20 @@ Gateway NewGateway(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
 
 void PrintGateway(kit::terminal::UI& ui, const models::Gateway& gateway) {
   const auto& label = Labels();
-  const std::string values[] = {
+  const std::string created = utils::HumanizeDate(gateway.CreatedAt);
+  const std::string_view values[] = {
       gateway.ID,
       gateway.Crn,
       gateway.Name,
       gateway.Global ? "global" : "local",
       gateway.Location,
-      utils::HumanizeDate(gateway.CreatedAt.String()),
-      gateway.ResourceGroup ? gateway.ResourceGroup->ID : "",
+      created,
+      gateway.ResourceGroup ? std::string_view(gateway.ResourceGroup->ID) : std::string_view(),
       gateway.Status,
   };
   auto table = ui.Table({"", ""});
-  for (std::size_t i = 0; i < label.size(); ++i) table->Add({label[i], util::SafeText(values[i])});
+  std::string rendered;  // a value's safe rendering when it needs one; the table copies it
+  for (std::size_t i = 0; i < label.size(); ++i) table->Add({label[i], util::SafeText(values[i], rendered)});
   table->Print();
 }
 
