@@ -49,6 +49,9 @@ class JsonWriter {
 
   const std::string& str() const { return out_; }
   std::string take() { return std::move(out_); }
+  // Empties what is written so far, keeping the writer's place in the document and the
+  // buffer's room: a long document can go out piece by piece (str(), then this).
+  void DiscardWritten() { out_.clear(); }
 
  private:
   void BeforeValue();

@@ -24,7 +24,7 @@ bool All(const std::string& s, Pred pred) {
 }
 
 template <class Pred>
-std::size_t Run(const std::string& s, Pred pred) {
+std::size_t PlainRun(const std::string& s, Pred pred) {
   std::size_t i = 0;
   while (i < s.size() && pred(static_cast<unsigned char>(s[i]))) ++i;
   return i;
@@ -45,7 +45,7 @@ TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
                                           << ", other " << int(other));
           EXPECT_EQ(IsPrintableAscii(text), All(text, Printable));
           EXPECT_EQ(IsPlainTerminalText(text), All(text, TerminalPlain));
-          EXPECT_EQ(PlainJsonRun(text), Run(text, JsonPlain));
+          EXPECT_EQ(PlainJsonRun(text), PlainRun(text, JsonPlain));
           std::string storage;
           EXPECT_EQ(SafeText(text, storage), SafeText(text));
         }

@@ -20,7 +20,13 @@ constexpr std::string_view kGap = "   ";
 }  // namespace
 
 PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> headers)
-    : writer_(&writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
+    : writer_(&writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {
+  // Room for a details table of a dozen rows at once: most tables are one, printed per item of
+  // a listing, and growing step by step would cost more than the rest of the printing.
+  text_.reserve(512);
+  cells_.reserve(32);
+  rowEnds_.reserve(16);
+}
 
 void PrintableTable::Add(std::vector<std::string> row) {
   std::vector<std::string_view> views(row.begin(), row.end());
@@ -95,17 +101,13 @@ void PrintableTable::Print() {
     }
     first = end;
   }
-  std::vector<int> headerWidths(padded);
-  for (std::size_t c = 0; c < padded; ++c) {
-    headerWidths[c] = CellWidth(headers_[c]);
-    maxSizes_[c] = std::max(maxSizes_[c], headerWidths[c]);
-  }
+  for (std::size_t c = 0; c < padded; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(headers_[c]));
 
   std::string out;
   out.reserve(text_.size() + (cells_.size() + headers_.size()) * (kGap.size() + 16) + rowEnds_.size() + 1);
   if (!headerPrinted_) {
     for (std::size_t c = 0; c < headers_.size(); ++c) {
-      appendCell(out, c, headers_[c], sgr::kHeader, c < padded ? headerWidths[c] : 0);
+      appendCell(out, c, headers_[c], sgr::kHeader, c < padded ? CellWidth(headers_[c]) : 0);
     }
     out += '\n';
     headerPrinted_ = true;
