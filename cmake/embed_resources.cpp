@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     tables.push_back(WriteTable(src, names.size(), filled));
     names.push_back(prefix + FileName(argv[i]));
   }
-  src << "const vg::kit::i18n::EmbeddedFile kFiles[] = {\n";
+  src << "constexpr vg::kit::i18n::EmbeddedFile kFiles[] = {\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
     src << "    {\"" << names[i] << "\", kFile" << i << ", sizeof kFile" << i;
     if (tables[i] >= 0) src << ", {kBytes" << i << ", kEntries" << i << ", " << tables[i] << "}";
