@@ -48,11 +48,12 @@ util::Error MakeDirectories(const std::string& dir) {
   return {};
 }
 
-// The whole file, or the errno of the failure.
+// The whole file, or the errno of the failure. The buffer stays within a page: every start
+// reads the host file, and each further page of stack is a page fault.
 int ReadAll(const std::string& path, std::string& out) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  char buf[65536];
+  char buf[3072];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
