@@ -1,6 +1,7 @@
-// Quick questions about the bytes of a text, asked eight bytes at a time. Nearly every text the
-// program prints (names, IDs, CRNs, times) is plain printable ASCII, and each printer keeps a
-// careful path for the rest; these tell it, cheaply, when the careful path is not needed.
+// Quick questions about the bytes of a text, asked sixteen bytes at a time where the processor
+// allows. Nearly every text the program prints (names, IDs, CRNs, times) is plain printable
+// ASCII, and each printer keeps a careful path for the rest; these tell it, cheaply, when the
+// careful path is not needed.
 #pragma once
 
 #include <cstddef>

@@ -30,11 +30,11 @@ std::size_t PlainRun(const std::string& s, Pred pred) {
   return i;
 }
 
-// Every byte value at every place of texts that end in the middle of, and just after, the
-// eight-byte words the scans read, next to a second odd byte or not: each answer must be the
+// Every byte value at every place of texts shorter than, as long as and longer than the
+// sixteen-byte pieces the scans read (the last piece overlapping), next to a second odd byte or not: each answer must be the
 // byte-by-byte one, and SafeText's copy-free form must agree with the copying one.
 TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
-  for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+  for (std::size_t length : {1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
     for (int value = 0; value < 256; ++value) {
       for (std::size_t at = 0; at < length; ++at) {
         for (const char other : {'a', '\t', '\x7f'}) {

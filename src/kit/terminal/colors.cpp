@@ -37,27 +37,32 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
   return j + 1 - i;
 }
 
+constexpr std::string_view kIntroducer = "\x1B[";
+constexpr std::string_view kReset = "\x1B[0m";
+
 }  // namespace
 
 std::string Colorize(std::string_view text, std::string_view sgrParameters) {
   if (!ColorSwitch()) return std::string(text);
   std::string out;
   out.reserve(text.size() + sgrParameters.size() + 7);
-  AppendColorized(out, text, sgrParameters);
-  return out;
-}
-
-void AppendColorized(std::string& out, std::string_view text, std::string_view sgrParameters) {
-  if (!ColorSwitch()) {
-    out += text;
-    return;
-  }
-  out += "\x1B[";
+  out += kIntroducer;
   out += sgrParameters;
   out += 'm';
   out += text;
-  out += "\x1B[0m";
+  out += kReset;
+  return out;
 }
+
+std::string ColorStart(std::string_view sgrParameters) {
+  if (!ColorSwitch()) return {};
+  std::string out(kIntroducer);
+  out += sgrParameters;
+  out += 'm';
+  return out;
+}
+
+std::string_view ColorEnd() { return ColorSwitch() ? kReset : std::string_view(); }
 
 std::string HeaderColor(std::string_view text) { return Colorize(text, sgr::kHeader); }
 std::string CommandColor(std::string_view text) { return Colorize(text, sgr::kCommand); }

@@ -10,8 +10,10 @@ namespace vg::kit::terminal {
 // Wraps `text` in the SGR sequence with the given parameters ("36;1") and the reset sequence
 // when the colour switch is on; returns it unchanged otherwise.
 std::string Colorize(std::string_view text, std::string_view sgrParameters);
-// Appends what Colorize returns to `out`.
-void AppendColorized(std::string& out, std::string_view text, std::string_view sgrParameters);
+// The two ends Colorize puts around a text, for output built piece by piece: both empty when
+// the colour switch is off.
+std::string ColorStart(std::string_view sgrParameters);
+std::string_view ColorEnd();
 
 // The SGR parameters of the colour functions below.
 namespace sgr {

@@ -1,6 +1,7 @@
 #include "kit/terminal/table.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kit/terminal/colors.hpp"
 #include "util/ascii_scan.hpp"
@@ -72,20 +73,31 @@ void PrintableTable::addRow(const std::string_view* row, std::size_t count) {
   }
 }
 
-void PrintableTable::appendCell(std::string& line, std::size_t column, std::string_view value, std::string_view sgr,
-                                int width) const {
-  // A colour adds no width: the padding is the same with colours on and off.
-  if (sgr.empty()) {
-    line += value;
-  } else {
-    AppendColorized(line, value, sgr);
+namespace {
+
+// Output made in a buffer sized beforehand: a listing prints a table per item, and growing a
+// string cell by cell cost more than everything else in printing one.
+class LineWriter {
+ public:
+  explicit LineWriter(std::size_t bound) : buffer_(bound, ' '), at_(buffer_.data()) {}
+  void Put(std::string_view text) {
+    if (text.empty()) return;
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
   }
-  if (column + 1 < headers_.size()) {
-    const int padding = maxSizes_[column] - width;
-    if (padding > 0) line.append(static_cast<std::size_t>(padding), ' ');
+  void Put(char c) { *at_++ = c; }
+  // The buffer is made of blanks, so padding only moves on.
+  void Pad(int count) {
+    if (count > 0) at_ += count;
   }
-  line += kGap;
-}
+  std::string_view Written() const { return {buffer_.data(), static_cast<std::size_t>(at_ - buffer_.data())}; }
+
+ private:
+  std::string buffer_;
+  char* at_;
+};
+
+}  // namespace
 
 void PrintableTable::Print() {
   // Only the padded columns, all but the last, need widths. A row wider than the headers is
@@ -103,25 +115,51 @@ void PrintableTable::Print() {
   }
   for (std::size_t c = 0; c < padded; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(headers_[c]));
 
-  std::string out;
-  out.reserve(text_.size() + (cells_.size() + headers_.size()) * (kGap.size() + 16) + rowEnds_.size() + 1);
+  // Colours add no width: the padding is the same with colours on and off.
+  const std::string headerStart = ColorStart(sgr::kHeader);
+  const std::string firstCellStart = ColorStart(sgr::kTableContentHeader);
+  const std::string_view colorEnd = ColorEnd();
+
+  // No cell is wider than its bytes plus its column's width (padding only fills up to it).
+  std::size_t widths = 1;  // and the line feed
+  for (std::size_t c = 0; c < padded; ++c) widths += static_cast<std::size_t>(maxSizes_[c]);
+  std::size_t bound = text_.size() + cells_.size() * kGap.size() +
+                      rowEnds_.size() * (widths + firstCellStart.size() + colorEnd.size());
+  if (!headerPrinted_) {
+    bound += widths + headers_.size() * (kGap.size() + headerStart.size() + colorEnd.size());
+    for (const auto& header : headers_) bound += header.size();
+  }
+  LineWriter out(bound);
+  const auto cell = [&](std::size_t column, std::string_view value, std::string_view start, int width) {
+    if (start.empty()) {
+      out.Put(value);
+    } else {
+      out.Put(start);
+      out.Put(value);
+      out.Put(colorEnd);
+    }
+    if (column < padded) out.Pad(maxSizes_[column] - width);
+    out.Put(kGap);
+  };
+
   if (!headerPrinted_) {
     for (std::size_t c = 0; c < headers_.size(); ++c) {
-      appendCell(out, c, headers_[c], sgr::kHeader, c < padded ? CellWidth(headers_[c]) : 0);
+      cell(c, headers_[c], headerStart, c < padded ? CellWidth(headers_[c]) : 0);
     }
-    out += '\n';
+    out.Put('\n');
     headerPrinted_ = true;
   }
   first = 0;
   for (const std::size_t end : rowEnds_) {
     for (std::size_t k = first; k < end; ++k) {
-      appendCell(out, k - first, text(cells_[k]), k == first ? sgr::kTableContentHeader : std::string_view(),
-                 cells_[k].width);
+      cell(k - first, text(cells_[k]), k == first ? std::string_view(firstCellStart) : std::string_view(),
+           cells_[k].width);
     }
-    out += '\n';
+    out.Put('\n');
     first = end;
   }
-  writer_->write(out.data(), static_cast<std::streamsize>(out.size()));
+  const std::string_view written = out.Written();
+  writer_->write(written.data(), static_cast<std::streamsize>(written.size()));
   text_.clear();
   cells_.clear();
   rowEnds_.clear();

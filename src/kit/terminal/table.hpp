@@ -46,9 +46,6 @@ class PrintableTable : public Table {
   void addRow(const std::string_view* row, std::size_t count);
   void addCell(std::string_view text);
   std::string_view text(const Cell& cell) const { return std::string_view(text_).substr(cell.offset, cell.size); }
-  // Appends the cell, padded to its column unless it is the last, and the gap after it.
-  void appendCell(std::string& line, std::size_t column, std::string_view value, std::string_view sgr,
-                  int width) const;
 
   std::ostream* writer_;
   std::vector<std::string> headers_;

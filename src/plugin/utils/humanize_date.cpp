@@ -1,6 +1,7 @@
 #include "plugin/utils/humanize_date.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -69,9 +70,11 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
   return std::int64_t{era} * 146097 + doe - 719468;
 }
 
-void Append2(std::string& out, long v) {
-  out += static_cast<char>('0' + v / 10);
-  out += static_cast<char>('0' + v % 10);
+// Two digits of a number below 100.
+char* Put2(char* p, long v) {
+  p[0] = static_cast<char>('0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 2;
 }
 
 // The moment in the local zone: date and time, "." and `millis` unless empty, the offset.
@@ -86,40 +89,37 @@ std::string LocalText(const UtcTime& utc, std::string_view millis) {
   const long abs = offset < 0 ? -offset : offset;
   const long year = local.tm_year + 1900L;
   const auto twoDigits = [](long v) { return v >= 0 && v <= 99; };
-  std::string out;
-  if (year >= 1000 && year <= 9999 && twoDigits(local.tm_mon + 1) && twoDigits(local.tm_mday) &&
-      twoDigits(local.tm_hour) && twoDigits(local.tm_min) && twoDigits(local.tm_sec) && twoDigits(abs / 60)) {
-    out.reserve(32);
-    Append2(out, year / 100);
-    Append2(out, year % 100);
-    out += '-';
-    Append2(out, local.tm_mon + 1);
-    out += '-';
-    Append2(out, local.tm_mday);
-    out += 'T';
-    Append2(out, local.tm_hour);
-    out += ':';
-    Append2(out, local.tm_min);
-    out += ':';
-    Append2(out, local.tm_sec);
-  } else {
-    char buf[32];
+  if (year < 1000 || year > 9999 || !twoDigits(local.tm_mon + 1) || !twoDigits(local.tm_mday) ||
+      !twoDigits(local.tm_hour) || !twoDigits(local.tm_min) || !twoDigits(local.tm_sec) || !twoDigits(abs / 60)) {
+    // Years of other lengths and odd fields are written as the C library writes them.
+    char buf[64];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
-    out = buf;
+    std::string out = buf;
+    if (!millis.empty()) out.append(".").append(millis);
+    std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', abs / 60, abs % 60);
+    return out + buf;
   }
+  char text[40];  // "YYYY-MM-DDThh:mm:ss" 19, ".mmm" 4, "+hh:mm" 6
+  char* p = Put2(Put2(text, year / 100), year % 100);
+  *p++ = '-';
+  p = Put2(p, local.tm_mon + 1);
+  *p++ = '-';
+  p = Put2(p, local.tm_mday);
+  *p++ = 'T';
+  p = Put2(p, local.tm_hour);
+  *p++ = ':';
+  p = Put2(p, local.tm_min);
+  *p++ = ':';
+  p = Put2(p, local.tm_sec);
   if (!millis.empty()) {
-    out += '.';
-    out += millis;
+    *p++ = '.';
+    for (const char digit : millis.substr(0, 3)) *p++ = digit;
   }
-  out += offset < 0 ? '-' : '+';
-  if (twoDigits(abs / 60)) {
-    Append2(out, abs / 60);
-  } else {
-    out += std::to_string(abs / 60);
-  }
-  out += ':';
-  Append2(out, abs % 60);
-  return out;
+  *p++ = offset < 0 ? '-' : '+';
+  p = Put2(p, abs / 60);
+  *p++ = ':';
+  p = Put2(p, abs % 60);
+  return std::string(text, p);
 }
 
 // The first three digits of a fraction without the zeros at their end.
