@@ -1,10 +1,9 @@
 #include "kit/configuration/host_file_scan.hpp"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "util/utf8.hpp"
+#include "util/json_scan.hpp"
 
 namespace vg::kit::configuration {
 namespace {
@@ -13,39 +12,21 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxDigits = 18;  // always within a 64-bit integer
 
-// Bytes a string holds as they are: no quote, backslash, control or non-ASCII byte.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  return plain;
-}();
-
-class Reader {
+class Reader : util::JsonScanner {
  public:
-  explicit Reader(std::string_view text) : s_(text) {}
+  // \u escapes are left to the general parser.
+  explicit Reader(std::string_view text) : JsonScanner(text, false) {}
 
   std::optional<Json> Document() {
     SkipSpace();
     if (!At('{')) return std::nullopt;
     Json doc;
     if (!Value(doc, 0)) return std::nullopt;
-    SkipSpace();
-    if (pos_ != s_.size()) return std::nullopt;
+    if (!AtEnd()) return std::nullopt;
     return doc;
   }
 
  private:
-  bool At(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
-  bool Take(char c) {
-    SkipSpace();
-    if (!At(c)) return false;
-    ++pos_;
-    return true;
-  }
-  void SkipSpace() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) ++pos_;
-  }
-
   bool Value(Json& out, int depth) {
     SkipSpace();
     if (pos_ >= s_.size()) return false;
@@ -71,7 +52,6 @@ class Reader {
     out = Json::object();
     if (Take('}')) return true;
     do {
-      SkipSpace();
       std::string key;
       if (!String(key) || !Take(':')) return false;
       Json value;
@@ -118,47 +98,6 @@ class Reader {
     }
     return true;
   }
-
-  bool String(std::string& out) {
-    if (!At('"')) return false;
-    ++pos_;
-    while (pos_ < s_.size()) {
-      const std::size_t begin = pos_;
-      while (pos_ < s_.size() && kPlain[static_cast<unsigned char>(s_[pos_])]) ++pos_;
-      out.append(s_, begin, pos_ - begin);
-      if (pos_ == s_.size()) return false;
-      const auto c = static_cast<unsigned char>(s_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c >= 0x80) {
-        std::size_t length = 1;
-        if (!util::DecodeUtf8(s_, pos_, length)) return false;
-        out.append(s_, pos_, length);
-        pos_ += length;
-        continue;
-      }
-      if (!Escape(out)) return false;
-    }
-    return false;
-  }
-
-  // After a backslash: one escape other than \u, which the general parser handles.
-  bool Escape(std::string& out) {
-    if (pos_ + 1 >= s_.size()) return false;
-    constexpr std::string_view kFrom = "\"\\/bfnrt";
-    constexpr std::string_view kTo = "\"\\/\b\f\n\r\t";
-    const auto at = kFrom.find(s_[pos_ + 1]);
-    if (at == std::string_view::npos) return false;
-    out += kTo[at];
-    pos_ += 2;
-    return true;
-  }
-
-  std::string_view s_;
-  std::size_t pos_ = 0;
 };
 
 }  // namespace
