@@ -1,50 +1,16 @@
 #include "models/json_direct.hpp"
 
-#include <array>
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "models/utf8_repair.hpp"
+#include "util/ascii_scan.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::models {
 namespace {
 
-// Bytes a string holds as they are: printable ASCII (DEL included) but the quote and the backslash.
-constexpr std::array<bool, 256> kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  return plain;
-}();
-
-bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The end of the run of plain bytes that starts at `pos`. Strings are most of a page's bytes, so
-// they are scanned sixteen bytes at a time where the processor allows.
-std::size_t PlainRun(std::string_view text, std::size_t pos) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i space = _mm_set1_epi8(0x20);
-  while (text.size() - pos >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    // Compared as signed, bytes from 0x80 up are below the space too: one test finds both
-    // controls and the bytes of UTF-8 sequences.
-    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                         _mm_cmplt_epi8(bytes, space));
-    if (const int mask = _mm_movemask_epi8(special)) {
-      return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
-    pos += 16;
-  }
-#endif
-  while (pos < text.size() && IsPlain(text[pos])) ++pos;
-  return pos;
-}
+// The end of the run of plain bytes that starts at `pos`; strings are most of a page's bytes.
+std::size_t PlainRun(std::string_view text, std::size_t pos) { return pos + util::PlainJsonInputRun(text.substr(pos)); }
 
 }  // namespace
 

@@ -47,6 +47,13 @@ struct PlainJson {
 #endif
 };
 
+struct PlainJsonInput {
+  static constexpr bool Good(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+#if defined(__SSE2__)
+  static __m128i Bad(__m128i b) { return Or(BelowBlank(b), Or(Equal(b, '"'), Equal(b, '\\'))); }
+#endif
+};
+
 // The place of the first byte that answers no, or the text's size.
 template <class Question>
 std::size_t FirstBad(std::string_view text) {
@@ -87,5 +94,7 @@ bool IsPrintableAscii(std::string_view text) { return FirstBad<Printable>(text) 
 bool IsPlainTerminalText(std::string_view text) { return FirstBad<TerminalPlain>(text) == text.size(); }
 
 std::size_t PlainJsonRun(std::string_view text) { return FirstBad<PlainJson>(text); }
+
+std::size_t PlainJsonInputRun(std::string_view text) { return FirstBad<PlainJsonInput>(text); }
 
 }  // namespace vg::util

@@ -19,4 +19,8 @@ bool IsPlainTerminalText(std::string_view text);
 // except the quote, the backslash and the characters kept out of HTML (<, >, &).
 std::size_t PlainJsonRun(std::string_view text);
 
+// The length of the leading run of bytes that a JSON string being read holds as they are:
+// 0x20-0x7F except the quote and the backslash (the end of the string or an escape).
+std::size_t PlainJsonInputRun(std::string_view text);
+
 }  // namespace vg::util

@@ -1,20 +1,9 @@
 #include "util/json_scan.hpp"
 
-#include <array>
-
+#include "util/ascii_scan.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::util {
-namespace {
-
-// Bytes a string holds as they are: no quote, backslash, control or non-ASCII byte.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  return plain;
-}();
-
-}  // namespace
 
 void JsonScanner::SkipSpace() {
   while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
@@ -37,7 +26,7 @@ bool JsonScanner::String(std::string& out) {
   while (pos_ < s_.size()) {
     // The run of plain bytes up to the next quote, backslash, control or non-ASCII byte.
     const std::size_t begin = pos_;
-    while (pos_ < s_.size() && kPlain[static_cast<unsigned char>(s_[pos_])]) ++pos_;
+    pos_ += PlainJsonInputRun(s_.substr(pos_));
     out.append(s_, begin, pos_ - begin);
     if (pos_ == s_.size()) return false;
     const auto c = static_cast<unsigned char>(s_[pos_]);
