@@ -105,6 +105,28 @@ TEST_F(Gateways, ANextLinkThatRepeatsASentTokenEndsTheListing) {
   EXPECT_EQ(r.out, "Listing gateways" + Session() + "OK\n" + GatewayTable("gw-a") + GatewayTable("gw-b"));
 }
 
+TEST_F(Gateways, AFailedLaterPageShowsOnlyTheFailure) {
+  // The first page is rendered before the second fails; none of it may reach the output.
+  server_.SetHandler([](const RecordedRequest& r) {
+    if (r.Query.find("start=") != std::string::npos) {
+      return Reply::Json(500, R"({"errors":[{"code":"boom","message":"Page lost"}],"trace":"tr-9"})");
+    }
+    json page = {{"velora_gateways", {GatewayJson("gw-a")}},
+                 {"next", {{"href", "https://vg.example/v1/velora_gateways?start=2"}}}};
+    return Reply::Json(200, page.dump());
+  });
+  const std::string failure = "FAILED\nError code: boom\nError message: Page lost\nTrace ID: tr-9\n\n\n";
+  const auto text = Run({"gateways"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out, "Listing gateways" + Session() + failure);
+  EXPECT_EQ(text.err, "FAILED\nFailed to list gateways.\n\n");
+
+  const auto json = Run({"gateways", "--output", "json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out, failure);
+  EXPECT_EQ(json.err, "FAILED\nFailed to list gateways.\n\n");
+}
+
 TEST_F(Gateways, ListOfNoneSaysSoOrWritesAnEmptyArray) {
   server_.SetHandler([](const RecordedRequest&) { return Reply::Json(200, R"({"limit":50,"velora_gateways":[]})"); });
 

@@ -20,10 +20,15 @@ inline void Send(util::JsonWriter& w, std::ostream& out) {
   w.DiscardWritten();
 }
 
-inline void Finish(util::JsonWriter& w, std::ostream& out) {
-  Send(w, out);
+// Writing failures go to the trace only; the command still succeeds.
+inline void Flush(std::ostream& out) {
   out.flush();
   if (!out) kit::trace::Logger().Println({"Unable to write JSON response:\n", "write error"});
+}
+
+inline void Finish(util::JsonWriter& w, std::ostream& out) {
+  Send(w, out);
+  Flush(out);
 }
 
 }  // namespace json_output_detail
@@ -37,19 +42,34 @@ void WriteJSON(const T& data, kit::terminal::UI& ui) {
   json_output_detail::Finish(w, ui.Writer());
 }
 
-// A list is written item by item and sent on in pieces, so that a long listing neither sits
-// whole in memory nor is copied as it grows.
+// A list in its wire form, written item by item into `out` (not flushed) and sent on in
+// pieces, so that a long listing is neither held whole in a second copy nor copied as it grows.
+class JsonList {
+ public:
+  explicit JsonList(std::ostream& out) : out_(&out), w_(4) { w_.BeginArray(); }
+
+  template <class T>
+  void Add(const T& item) {
+    models::WriteValue(w_, item);
+    if (w_.str().size() >= json_output_detail::kPieceSize) json_output_detail::Send(w_, *out_);
+  }
+  // Closes the list and sends the rest.
+  void End() {
+    w_.EndArray();
+    json_output_detail::Send(w_, *out_);
+  }
+
+ private:
+  std::ostream* out_;
+  util::JsonWriter w_;
+};
+
 template <class T>
 void WriteJSON(const std::vector<T>& data, kit::terminal::UI& ui) {
-  util::JsonWriter w(4);
-  auto& out = ui.Writer();
-  w.BeginArray();
-  for (const auto& item : data) {
-    models::WriteValue(w, item);
-    if (w.str().size() >= json_output_detail::kPieceSize) json_output_detail::Send(w, out);
-  }
-  w.EndArray();
-  json_output_detail::Finish(w, out);
+  JsonList list(ui.Writer());
+  for (const auto& item : data) list.Add(item);
+  list.End();
+  json_output_detail::Flush(ui.Writer());
 }
 
 }  // namespace vg::plugin::utils

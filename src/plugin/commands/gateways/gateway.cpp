@@ -1,6 +1,7 @@
 #include "plugin/commands/gateways/gateway.hpp"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "plugin/utils/options.hpp"
 #include "plugin/utils/collect_pages.hpp"
 #include "plugin/utils/progress.hpp"
+#include "util/block_stream.hpp"
 #include "util/safe_text.hpp"
 
 namespace vg::plugin::commands::gateways {
@@ -59,7 +61,9 @@ Gateway NewGateway(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
                  utils::APIVersion());
 }
 
-void PrintGateway(kit::terminal::UI& ui, const models::Gateway& gateway) {
+void PrintGateway(kit::terminal::UI& ui, const models::Gateway& gateway) { PrintGateway(ui.Writer(), gateway); }
+
+void PrintGateway(std::ostream& out, const models::Gateway& gateway) {
   const auto& label = Labels();
   const std::string created = utils::HumanizeDate(gateway.CreatedAt);
   const std::string_view values[] = {
@@ -72,7 +76,7 @@ void PrintGateway(kit::terminal::UI& ui, const models::Gateway& gateway) {
       gateway.ResourceGroup ? std::string_view(gateway.ResourceGroup->ID) : std::string_view(),
       gateway.Status,
   };
-  auto table = ui.Table({"", ""});
+  auto table = kit::terminal::NewTable(out, {"", ""});
   std::string rendered;  // a value's safe rendering when it needs one; the table copies it
   for (std::size_t i = 0; i < label.size(); ++i) table->Add({label[i], util::SafeText(values[i], rendered)});
   table->Print();
@@ -82,26 +86,44 @@ util::Error Gateway::List(cli::Context& c) {
   const bool json = utils::IsJSONOutput(c);
   if (!json) utils::SayProgress(UI, Context, "Listing gateways under account {{.AccountName}} as user {{.Username}}...");
 
-  auto gateways = utils::CollectPages(
+  // Each page is rendered as it arrives, while the next is on its way, and its records let go;
+  // nothing is shown until the last page is in, as a failed page shows only the failure.
+  util::BlockStream rendered;
+  std::optional<utils::JsonList> list;
+  if (json) list.emplace(rendered);
+  std::size_t count = 0;
+  auto failed = utils::ForEachPage(
       [this](const std::string& start) {
         return Client->GetVeloraGateways({.Limit = kPageSize, .Start = start, .Version = Version});
       },
-      &models::GetVeloraGatewaysOKBody::VeloraGateways);
-  if (!gateways) {
+      &models::GetVeloraGatewaysOKBody::VeloraGateways,
+      [&](const std::vector<models::Gateway>& page) {
+        count += page.size();
+        for (const auto& gateway : page) {
+          if (list) {
+            list->Add(gateway);
+          } else {
+            PrintGateway(rendered, gateway);
+          }
+        }
+      });
+  if (failed) {
     UI.Failed(T("Failed to list gateways."));
-    return utils::FailGotError(gateways.error(), UI);
+    return utils::FailGotError(failed, UI);
   }
 
-  if (json) {
-    utils::WriteJSON(*gateways, UI);
+  if (list) {
+    list->End();
+    rendered.WriteTo(UI.Writer());
+    utils::json_output_detail::Flush(UI.Writer());
     return {};
   }
   UI.Ok();
-  if (gateways->empty()) {
+  if (count == 0) {
     UI.Say(T("No gateways were found."));
     return {};
   }
-  for (const auto& gateway : *gateways) PrintGateway(UI, gateway);
+  rendered.WriteTo(UI.Writer());
   return {};
 }
 

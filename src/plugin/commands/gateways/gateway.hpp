@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "cli/context.hpp"
@@ -41,8 +42,10 @@ class Gateway {
 // A handler over the service endpoint of the session and the API version of the environment.
 Gateway NewGateway(kit::plugin::PluginContext& context, kit::terminal::UI& ui);
 
-// One gateway as a two-column label/value table, labels in the session's language.
+// One gateway as a two-column label/value table, labels in the session's language, to the UI's
+// output or to `out`.
 void PrintGateway(kit::terminal::UI& ui, const models::Gateway& gw);
+void PrintGateway(std::ostream& out, const models::Gateway& gw);
 
 }  // namespace vg::plugin::commands::gateways
 

@@ -1,0 +1,79 @@
+#include "util/block_stream.hpp"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace vg::util {
+
+std::size_t BlockBuffer::size() const {
+  if (blocks_.empty()) return 0;
+  return (blocks_.size() - 1) * kBlockSize + static_cast<std::size_t>(pptr() - pbase());
+}
+
+void BlockBuffer::WriteTo(std::ostream& out) const {
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const bool last = i + 1 == blocks_.size();
+    const auto used = last ? static_cast<std::size_t>(pptr() - pbase()) : kBlockSize;
+    out.write(blocks_[i], static_cast<std::streamsize>(used));
+  }
+}
+
+namespace {
+
+// A block of kBlockSize bytes at an address that is a multiple of kBlockSize, its pages not yet
+// touched; nullptr when the memory cannot be had.
+char* MapBlock(std::size_t size) {
+  // Twice the size is reserved, and what lies outside the aligned block given back.
+  void* reserved = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reserved == MAP_FAILED) return nullptr;
+  auto* start = static_cast<char*>(reserved);
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  char* block = start + ((size - address % size) % size);
+  if (block > start) munmap(start, static_cast<std::size_t>(block - start));
+  if (char* end = block + size; end < start + 2 * size) munmap(end, static_cast<std::size_t>(start + 2 * size - end));
+#ifdef MADV_HUGEPAGE
+  madvise(block, size, MADV_HUGEPAGE);  // only advice: without huge pages the block still works
+#endif
+  return block;
+}
+
+}  // namespace
+
+BlockBuffer::~BlockBuffer() {
+  for (char* block : blocks_) munmap(block, kBlockSize);
+}
+
+void BlockBuffer::nextBlock() {
+  blocks_.reserve(blocks_.size() + 1);
+  char* block = MapBlock(kBlockSize);
+  if (block == nullptr) throw std::bad_alloc();
+  blocks_.push_back(block);
+  setp(block, block + kBlockSize);
+}
+
+BlockBuffer::int_type BlockBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (pptr() == epptr()) nextBlock();
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize BlockBuffer::xsputn(const char* data, std::streamsize count) {
+  std::streamsize written = 0;
+  while (written < count) {
+    if (pptr() == epptr()) nextBlock();
+    const auto room = static_cast<std::streamsize>(epptr() - pptr());
+    const auto n = std::min(room, count - written);
+    std::memcpy(pptr(), data + written, static_cast<std::size_t>(n));
+    pbump(static_cast<int>(n));
+    written += n;
+  }
+  return written;
+}
+
+}  // namespace vg::util
