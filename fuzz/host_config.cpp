@@ -2,7 +2,8 @@
 // into kDecoders), the rest is the file or the claims. Any bytes give a record or an error; a
 // record that was read writes a file that reads back to the same record; a token write saves
 // every member the file held, unknown ones included, and the new token. Whenever the quick
-// reader of host files takes the bytes, the general parser reads the same document.
+// reader of host files takes the bytes, the general parser reads the same document, and so does
+// the reader of the locale alone whenever it answers.
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +45,13 @@ bool Same(const Json& a, const Json& b) {
 
 void QuickReaderAgrees(std::string_view bytes) {
   const auto quick = ScanHostFile(bytes);
+  // The locale read alone, when it is read, is the one the whole file gives.
+  if (const auto locale = QuickLocale(bytes)) {
+    Check(quick.has_value(), "the locale was read from a file the quick reader refuses", bytes);
+    LXConfigData data;
+    Check(!data.Unmarshal(bytes) && *locale == data.Locale, "the quick locale differs from the file's", *locale,
+          data.Locale);
+  }
   if (!quick) return;
   const auto full = ParseJson(bytes);
   Check(full.ok(), "the quick reader took a file the parser refuses", bytes, full ? "" : full.error().text());

@@ -1,6 +1,7 @@
 #include "kit/configuration/host_file_scan.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "util/json_scan.hpp"
@@ -21,13 +22,38 @@ class Reader : util::JsonScanner {
     SkipSpace();
     if (!At('{')) return std::nullopt;
     Json doc;
-    if (!Value(doc, 0)) return std::nullopt;
+    if (!Value(&doc, 0)) return std::nullopt;
     if (!AtEnd()) return std::nullopt;
     return doc;
   }
 
+  // The top-level object's members, only those `want` names read into values.
+  bool Members(const std::function<bool(std::string_view)>& want,
+               const std::function<void(std::string_view, Json)>& take) {
+    SkipSpace();
+    if (!At('{')) return false;
+    ++pos_;
+    if (!Take('}')) {
+      std::string key;
+      do {
+        key.clear();
+        if (!String(key) || !Take(':')) return false;
+        if (want(key)) {
+          Json value;
+          if (!Value(&value, 1)) return false;
+          take(key, std::move(value));
+        } else if (!Value(nullptr, 1)) {
+          return false;
+        }
+      } while (Take(','));
+      if (!Take('}')) return false;
+    }
+    return AtEnd();
+  }
+
  private:
-  bool Value(Json& out, int depth) {
+  // Each reader writes its value to `out`, or only checks it when `out` is null.
+  bool Value(Json* out, int depth) {
     SkipSpace();
     if (pos_ >= s_.size()) return false;
     switch (s_[pos_]) {
@@ -36,7 +62,7 @@ class Reader : util::JsonScanner {
       case '"': {
         std::string text;
         if (!String(text)) return false;
-        out = std::move(text);
+        if (out) *out = std::move(text);
         return true;
       }
       case 't': return Literal("true", out, Json(true));
@@ -46,43 +72,43 @@ class Reader : util::JsonScanner {
     }
   }
 
-  bool Object(Json& out, int depth) {
+  bool Object(Json* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++pos_;
-    out = Json::object();
+    if (out) *out = Json::object();
     if (Take('}')) return true;
     do {
       std::string key;
       if (!String(key) || !Take(':')) return false;
       Json value;
-      if (!Value(value, depth)) return false;
-      out[std::move(key)] = std::move(value);
+      if (!Value(out ? &value : nullptr, depth)) return false;
+      if (out) (*out)[std::move(key)] = std::move(value);
     } while (Take(','));
     return Take('}');
   }
 
-  bool Array(Json& out, int depth) {
+  bool Array(Json* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++pos_;
-    out = Json::array();
+    if (out) *out = Json::array();
     if (Take(']')) return true;
     do {
       Json value;
-      if (!Value(value, depth)) return false;
-      out.push_back(std::move(value));
+      if (!Value(out ? &value : nullptr, depth)) return false;
+      if (out) out->push_back(std::move(value));
     } while (Take(','));
     return Take(']');
   }
 
-  bool Literal(std::string_view word, Json& out, Json value) {
+  bool Literal(std::string_view word, Json* out, Json value) {
     if (s_.substr(pos_, word.size()) != word) return false;
     pos_ += word.size();
-    out = std::move(value);
+    if (out) *out = std::move(value);
     return true;
   }
 
   // An integer: the general parser keeps one without a sign as unsigned.
-  bool Number(Json& out) {
+  bool Number(Json* out) {
     const bool negative = At('-');
     if (negative) ++pos_;
     const std::size_t first = pos_;
@@ -91,10 +117,11 @@ class Reader : util::JsonScanner {
     const std::size_t digits = pos_ - first;
     if (digits == 0 || digits > kMaxDigits || (digits > 1 && s_[first] == '0')) return false;
     if (At('.') || At('e') || At('E')) return false;
+    if (!out) return true;
     if (negative) {
-      out = -static_cast<std::int64_t>(value);
+      *out = -static_cast<std::int64_t>(value);
     } else {
-      out = value;
+      *out = value;
     }
     return true;
   }
@@ -103,5 +130,10 @@ class Reader : util::JsonScanner {
 }  // namespace
 
 std::optional<Json> ScanHostFile(std::string_view bytes) { return Reader(bytes).Document(); }
+
+bool ScanHostFileMembers(std::string_view bytes, const std::function<bool(std::string_view)>& want,
+                         const std::function<void(std::string_view, Json)>& take) {
+  return Reader(bytes).Members(want, take);
+}
 
 }  // namespace vg::kit::configuration

@@ -2,6 +2,7 @@
 // at start, and the general JSON parser costs more there than the rest of a short command.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,5 +16,11 @@ namespace vg::kit::configuration {
 // general parser does. nullopt for anything else — a fraction, a \u escape, invalid UTF-8, a
 // byte order mark, a syntax error — so that the general parser decides and words the error.
 std::optional<Json> ScanHostFile(std::string_view bytes);
+
+// The same reading of a document whose values are only checked, except those of the top-level
+// members whose key `want` accepts: each of those is handed to `take` as ScanHostFile would have
+// read it, in the order of the document. False when ScanHostFile would give up.
+bool ScanHostFileMembers(std::string_view bytes, const std::function<bool(std::string_view)>& want,
+                         const std::function<void(std::string_view, Json)>& take);
 
 }  // namespace vg::kit::configuration

@@ -100,6 +100,26 @@ std::string LXConfigData::Marshal() const {
   return out.take();
 }
 
+std::optional<std::string> QuickLocale(std::string_view bytes) {
+  std::array<std::string_view, kLXConfigFields.size()> names;
+  int locale = -1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = kLXConfigFields[i].name;
+    if (names[i] == "Locale") locale = static_cast<int>(i);
+  }
+  int found = 0;
+  std::string value;
+  const bool plain = ScanHostFileMembers(
+      bytes, [&](std::string_view key) { return MatchField(key, names) == locale; },
+      [&](std::string_view, Json member) {
+        ++found;
+        if (member.is_string()) value = member.get<std::string>();
+      });
+  // Two keys for the locale ("Locale", "locale") would need the full reader's order of members.
+  if (!plain || found > 1) return std::nullopt;
+  return value;
+}
+
 util::Error LXConfigData::Unmarshal(std::string_view bytes) {
   auto doc = ParseObject(bytes);
   if (!doc) return doc.error();

@@ -122,4 +122,9 @@ class RawData : public DataInterface {
 // error.
 util::Result<Json> ParseObject(std::string_view bytes);
 
+// The locale the main file's bytes hold, as LXConfigData::Unmarshal would read it, without
+// decoding the rest; nullopt when the file is not in the quick reader's plain shape or names
+// the locale more than once, for the caller to read it in full.
+std::optional<std::string> QuickLocale(std::string_view bytes);
+
 }  // namespace vg::kit::configuration

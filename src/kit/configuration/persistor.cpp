@@ -48,9 +48,11 @@ util::Error MakeDirectories(const std::string& dir) {
   return {};
 }
 
+}  // namespace
+
 // The whole file, or the errno of the failure. The buffer stays within a page: every start
 // reads the host file, and each further page of stack is a page fault.
-int ReadAll(const std::string& path, std::string& out) {
+int ReadFileBytes(const std::string& path, std::string& out) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   char buf[3072];
@@ -69,8 +71,6 @@ int ReadAll(const std::string& path, std::string& out) {
   return 0;
 }
 
-}  // namespace
-
 bool DiskPersistor::Exists() const {
   struct stat st {};
   return !path_.empty() && stat(path_.c_str(), &st) == 0;
@@ -80,7 +80,7 @@ util::Error DiskPersistor::Load(DataInterface& data) {
   if (path_.empty()) return UnknownLocation();
   if (auto err = MakeDirectories(DirectoryOf(path_))) return err;
   std::string bytes;
-  const int read_error = ReadAll(path_, bytes);
+  const int read_error = ReadFileBytes(path_, bytes);
   if (read_error == ENOENT) return Save(data);
   if (read_error != 0) return SystemError("cannot read", path_, read_error);
   if (auto err = data.Unmarshal(bytes)) {

@@ -9,6 +9,9 @@
 namespace vg::kit::configuration {
 
 // A record that knows its file form.
+// The whole file appended to `out`, or the errno of the failure.
+int ReadFileBytes(const std::string& path, std::string& out);
+
 class DataInterface {
  public:
   DataInterface() = default;

@@ -308,6 +308,13 @@ std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler on_error) {
                                     std::make_unique<DiskPersistor>(ConfigFilePath()), std::move(on_error));
 }
 
+std::optional<std::string> QuickStoredLocale() {
+  const std::string path = ConfigFilePath();
+  std::string bytes;
+  if (path.empty() || ReadFileBytes(path, bytes) != 0) return std::nullopt;
+  return QuickLocale(bytes);
+}
+
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::unique_ptr<Persistor> cf_persistor,
                                                        std::unique_ptr<Persistor> persistor, ErrorHandler on_error) {
   return std::make_unique<ReadWriter>(std::move(cf_persistor), std::move(persistor), std::move(on_error));

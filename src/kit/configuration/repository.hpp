@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,10 @@ using Repository = ReadWriter;
 
 // The store over the host's files, at the paths the environment selects now.
 std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler on_error);
+// The locale stored in the main file at the path the environment selects now, read without
+// loading the store: every start needs it before anything else. nullopt when the file cannot be
+// read or is in an unusual shape; a store then reads it in full (and makes a missing file).
+std::optional<std::string> QuickStoredLocale();
 // The store over two given persistors: the Cloud Foundry file's first, the main file's second.
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::unique_ptr<Persistor> cf_persistor,
                                                        std::unique_ptr<Persistor> persistor, ErrorHandler on_error);

@@ -8,9 +8,13 @@ namespace vg::plugin::i18n {
 
 util::Error InitTranslations(const Detector& detector) {
   if (auto err = kit::i18n::InitEnglish()) return err;
-  // An unreadable host file only means no stored locale.
-  auto config = kit::configuration::NewCoreConfig([](const util::Error&) {});
-  auto func = Init([&] { return config->Locale(); }, detector);
+  auto func = Init(
+      [] {
+        if (auto quick = kit::configuration::QuickStoredLocale()) return *std::move(quick);
+        // An unreadable host file only means no stored locale.
+        return kit::configuration::NewCoreConfig([](const util::Error&) {})->Locale();
+      },
+      detector);
   if (!func) return func.error();
   SetT(std::move(*func));
   return {};

@@ -55,7 +55,33 @@ TEST(HostFileScanTest, LeavesEverythingElseToTheParser) {
       std::string(40, '[') + std::string(40, ']'),
       "{\"a\":" + std::string(40, '[') + std::string(40, ']') + "}",  // deeper than it goes
   };
-  for (const auto& file : files) EXPECT_FALSE(ScanHostFile(file).has_value()) << file;
+  for (const auto& file : files) {
+    EXPECT_FALSE(ScanHostFile(file).has_value()) << file;
+    EXPECT_FALSE(QuickLocale(file).has_value()) << file;
+  }
+}
+
+TEST(HostFileScanTest, QuickLocaleReadsTheLocaleAsTheStoreDoes) {
+  const char* const files[] = {
+      R"({})",
+      R"({"Locale":"de_DE"})",
+      R"({"APIEndpoint":"https://x","Account":{"Locale":"no","GUID":"g"},"Locale":"ja_JP","Trace":"true"})",
+      R"({"locale":"fr_FR"})",                   // keys match without regard to case
+      R"({"Locale":null})", R"({"Locale":7})",   // null and a wrong type leave the default
+      R"({"Locale":{"a":[1,{"b":null}]}})",
+      R"({"PluginRepos":[{"Name":"n","URL":"u"}],"Locale":"zh_Hans","IAMToken":""})",
+  };
+  for (const char* file : files) {
+    LXConfigData data;
+    ASSERT_FALSE(data.Unmarshal(file)) << file;
+    const auto quick = QuickLocale(file);
+    ASSERT_TRUE(quick.has_value()) << file;
+    EXPECT_EQ(*quick, data.Locale) << file;
+  }
+  // Two members naming the locale: which one wins depends on the full reader's member order.
+  for (const char* file : {R"({"Locale":"a","Locale":"b"})", R"({"locale":"a","Locale":"b","locale":"c"})"}) {
+    EXPECT_FALSE(QuickLocale(file).has_value()) << file;
+  }
 }
 
 TEST(HostFileScanTest, ParseObjectKeepsTheParsersErrorsAndRepairs) {

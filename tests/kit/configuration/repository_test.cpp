@@ -58,6 +58,17 @@ TEST_F(RepositoryTest, AnswersFromTheFile) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(RepositoryTest, QuickStoredLocaleReadsThePlainFileOnly) {
+  // No file: nothing is read, and nothing made; the store makes the file when it loads.
+  EXPECT_FALSE(QuickStoredLocale().has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "config.json"));
+
+  WriteFile(dir_ / "config.json", R"({"Trace":"false","Locale":"ko_KR"})");
+  EXPECT_EQ(QuickStoredLocale(), "ko_KR");
+  WriteFile(dir_ / "config.json", R"({"Locale":"ko_KR","Name":"\u00e9"})");  // an escape: left to the store
+  EXPECT_FALSE(QuickStoredLocale().has_value());
+}
+
 TEST_F(RepositoryTest, ClaimsComeFromTheStoredToken) {
   auto store = Open(R"({"IAMToken":")" +
                     Token(R"({"email":"ada@example.com","sub":"ada","iam_id":"IBMid-1","account":{"ims":"99"}})") +
