@@ -1,7 +1,7 @@
 // Text from outside shown on the terminal. Whatever the bytes, what is shown is valid UTF-8
 // holding no control character but tab and line feed (no C0, DEL or C1, so no escape sequence),
 // keeps every printable character of the text in order, and is shown unchanged when made
-// harmless a second time. The copy-free form shows the same, and the quick eight-byte scans
+// harmless a second time. The copy-free form shows the same, and the quick sixteen-byte scans
 // that let the printers skip their careful paths answer as a look at each byte does.
 #include <cstdint>
 #include <string>
@@ -48,6 +48,8 @@ void CheckScans(std::string_view text) {
   Check(util::IsPlainTerminalText(text) == (Run(text, terminal) == text.size()), "IsPlainTerminalText is wrong",
         text);
   Check(util::PlainJsonRun(text) == Run(text, json), "PlainJsonRun is wrong", text);
+  const auto input = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+  Check(util::PlainJsonInputRun(text) == Run(text, input), "PlainJsonInputRun is wrong", text);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxDigits = 18;  // always within a 64-bit integer
 
+// Members of the top level that a reader only checking the document still hands on.
+struct Pick {
+  const std::function<bool(std::string_view)>& want;
+  const std::function<void(std::string_view, Json)>& take;
+};
+
 class Reader : util::JsonScanner {
  public:
   // \u escapes are left to the general parser.
@@ -28,27 +34,9 @@ class Reader : util::JsonScanner {
   }
 
   // The top-level object's members, only those `want` names read into values.
-  bool Members(const std::function<bool(std::string_view)>& want,
-               const std::function<void(std::string_view, Json)>& take) {
+  bool Members(const Pick& pick) {
     SkipSpace();
-    if (!At('{')) return false;
-    ++pos_;
-    if (!Take('}')) {
-      std::string key;
-      do {
-        key.clear();
-        if (!String(key) || !Take(':')) return false;
-        if (want(key)) {
-          Json value;
-          if (!Value(&value, 1)) return false;
-          take(key, std::move(value));
-        } else if (!Value(nullptr, 1)) {
-          return false;
-        }
-      } while (Take(','));
-      if (!Take('}')) return false;
-    }
-    return AtEnd();
+    return At('{') && Object(nullptr, 1, &pick) && AtEnd();
   }
 
  private:
@@ -72,7 +60,8 @@ class Reader : util::JsonScanner {
     }
   }
 
-  bool Object(Json* out, int depth) {
+  // With `pick` (and no `out`), the members it wants are read and handed to it.
+  bool Object(Json* out, int depth, const Pick* pick = nullptr) {
     if (depth > kMaxDepth) return false;
     ++pos_;
     if (out) *out = Json::object();
@@ -81,8 +70,13 @@ class Reader : util::JsonScanner {
       std::string key;
       if (!String(key) || !Take(':')) return false;
       Json value;
-      if (!Value(out ? &value : nullptr, depth)) return false;
-      if (out) (*out)[std::move(key)] = std::move(value);
+      const bool picked = !out && pick && pick->want(key);
+      if (!Value(out || picked ? &value : nullptr, depth)) return false;
+      if (out) {
+        (*out)[std::move(key)] = std::move(value);
+      } else if (picked) {
+        pick->take(key, std::move(value));
+      }
     } while (Take(','));
     return Take('}');
   }
@@ -133,7 +127,7 @@ std::optional<Json> ScanHostFile(std::string_view bytes) { return Reader(bytes).
 
 bool ScanHostFileMembers(std::string_view bytes, const std::function<bool(std::string_view)>& want,
                          const std::function<void(std::string_view, Json)>& take) {
-  return Reader(bytes).Members(want, take);
+  return Reader(bytes).Members(Pick{want, take});
 }
 
 }  // namespace vg::kit::configuration

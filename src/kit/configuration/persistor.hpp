@@ -8,10 +8,10 @@
 
 namespace vg::kit::configuration {
 
-// A record that knows its file form.
 // The whole file appended to `out`, or the errno of the failure.
 int ReadFileBytes(const std::string& path, std::string& out);
 
+// A record that knows its file form.
 class DataInterface {
  public:
   DataInterface() = default;

@@ -1,19 +1,15 @@
 #include "plugin/utils/humanize_date.hpp"
 
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string_view>
 
 #include "kit/trace/printer.hpp"
+#include "util/rfc3339.hpp"
 
 namespace vg::plugin::utils {
 namespace {
-
-struct UtcTime {
-  int year, month, day, hour, minute, second;
-};
 
 bool Digits(const std::string& s, std::size_t pos, std::size_t n, int& out) {
   if (pos + n > s.size()) return false;
@@ -25,27 +21,25 @@ bool Digits(const std::string& s, std::size_t pos, std::size_t n, int& out) {
   return true;
 }
 
-int DaysIn(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
-bool InRange(const UtcTime& t) {
-  return t.year >= 0 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= DaysIn(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-         t.second >= 0 && t.second <= 59;
+// The moment a UTC reading names, when every field is in range and the year has four digits.
+std::optional<std::time_t> Moment(const util::CivilTime& utc) {
+  if (utc.year < 0 || utc.year > 9999) return std::nullopt;
+  const auto when = util::DateTime::FromCivil(utc, 0);
+  if (!when) return std::nullopt;
+  return static_cast<std::time_t>(when->UnixSeconds());
 }
 
 // Accepts exactly YYYY-MM-DDTHH:MM:SS[.f{1,9}]Z with every field in range; `fraction` gets the
 // digits after the point, possibly none.
-std::optional<UtcTime> ParseUtc(const std::string& s, std::string_view& fraction) {
-  UtcTime t{};
-  if (!Digits(s, 0, 4, t.year) || s.size() < 20 || s[4] != '-' || !Digits(s, 5, 2, t.month) || s[7] != '-' ||
+std::optional<std::time_t> ParseUtc(const std::string& s, std::string_view& fraction) {
+  int year = 0;
+  util::CivilTime t;
+  if (!Digits(s, 0, 4, year) || s.size() < 20 || s[4] != '-' || !Digits(s, 5, 2, t.month) || s[7] != '-' ||
       !Digits(s, 8, 2, t.day) || s[10] != 'T' || !Digits(s, 11, 2, t.hour) || s[13] != ':' ||
       !Digits(s, 14, 2, t.minute) || s[16] != ':' || !Digits(s, 17, 2, t.second)) {
     return std::nullopt;
   }
+  t.year = year;
   std::size_t pos = 19;
   fraction = {};
   if (s[pos] == '.') {
@@ -55,19 +49,7 @@ std::optional<UtcTime> ParseUtc(const std::string& s, std::string_view& fraction
     if (fraction.empty() || fraction.size() > 9) return std::nullopt;
   }
   if (pos + 1 != s.size() || s[pos] != 'Z') return std::nullopt;
-  if (!InRange(t)) return std::nullopt;
-  return t;
-}
-
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar: what timegm
-// computes for a valid date, without its normalising.
-std::int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return std::int64_t{era} * 146097 + doe - 719468;
+  return Moment(t);
 }
 
 // Two digits of a number below 100.
@@ -80,9 +62,7 @@ char* Put2(char* p, long v) {
 // The moment in the local zone: date and time, "." and `millis` unless empty, the offset.
 // The time zone rules stay with the C library, which reads them once; the text is made by hand
 // rather than by strftime and printf, which cost more than the rest together.
-std::string LocalText(const UtcTime& utc, std::string_view millis) {
-  const std::time_t when = static_cast<std::time_t>(DaysFromCivil(utc.year, utc.month, utc.day) * 86400 +
-                                                    utc.hour * 3600 + utc.minute * 60 + utc.second);
+std::string LocalText(std::time_t when, std::string_view millis) {
   std::tm local{};
   localtime_r(&when, &local);
   const long offset = local.tm_gmtoff / 60;
@@ -144,19 +124,17 @@ std::string HumanizeDate(const std::string& theDate) {
 }
 
 std::string HumanizeDate(const models::DateTime& when) {
-  const UtcTime utc{when.year, when.month, when.day, when.hour, when.minute, when.second};
   // Anything String() would write in another form takes the long way, which shows it as it is.
-  if (when.offset_minutes != 0 || !InRange(utc) || when.nanosecond < 0 || when.nanosecond > 999'999'999) {
-    return HumanizeDate(when.String());
+  std::optional<std::time_t> moment;
+  if (when.offset_minutes == 0 && when.nanosecond >= 0 && when.nanosecond <= 999'999'999) {
+    moment = Moment({when.year, when.month, when.day, when.hour, when.minute, when.second});
   }
+  if (!moment) return HumanizeDate(when.String());
   const int ms = when.nanosecond / 1'000'000;
-  if (ms == 0 && utc.year == 1970 && utc.month == 1 && utc.day == 1 && utc.hour == 0 && utc.minute == 0 &&
-      utc.second == 0) {
-    return "-";
-  }
+  if (ms == 0 && *moment == 0) return "-";
   const char digits[3] = {static_cast<char>('0' + ms / 100), static_cast<char>('0' + ms / 10 % 10),
                           static_cast<char>('0' + ms % 10)};
-  return LocalText(utc, Millis(std::string_view(digits, 3)));
+  return LocalText(*moment, Millis(std::string_view(digits, 3)));
 }
 
 }  // namespace vg::plugin::utils

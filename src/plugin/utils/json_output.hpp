@@ -20,18 +20,14 @@ inline void Send(util::JsonWriter& w, std::ostream& out) {
   w.DiscardWritten();
 }
 
-// Writing failures go to the trace only; the command still succeeds.
-inline void Flush(std::ostream& out) {
+}  // namespace json_output_detail
+
+// Flushes JSON output written to `out`. Writing failures go to the trace only; the command still
+// succeeds.
+inline void FlushJSON(std::ostream& out) {
   out.flush();
   if (!out) kit::trace::Logger().Println({"Unable to write JSON response:\n", "write error"});
 }
-
-inline void Finish(util::JsonWriter& w, std::ostream& out) {
-  Send(w, out);
-  Flush(out);
-}
-
-}  // namespace json_output_detail
 
 // The result in its wire form, indented by four blanks, with no line feed after it. Writing
 // failures go to the trace only; the command still succeeds.
@@ -39,7 +35,8 @@ template <class T>
 void WriteJSON(const T& data, kit::terminal::UI& ui) {
   util::JsonWriter w(4);
   models::WriteValue(w, data);
-  json_output_detail::Finish(w, ui.Writer());
+  json_output_detail::Send(w, ui.Writer());
+  FlushJSON(ui.Writer());
 }
 
 // A list in its wire form, written item by item into `out` (not flushed) and sent on in
@@ -69,7 +66,7 @@ void WriteJSON(const std::vector<T>& data, kit::terminal::UI& ui) {
   JsonList list(ui.Writer());
   for (const auto& item : data) list.Add(item);
   list.End();
-  json_output_detail::Flush(ui.Writer());
+  FlushJSON(ui.Writer());
 }
 
 }  // namespace vg::plugin::utils

@@ -115,7 +115,7 @@ util::Error Gateway::List(cli::Context& c) {
   if (list) {
     list->End();
     rendered.WriteTo(UI.Writer());
-    utils::json_output_detail::Flush(UI.Writer());
+    utils::FlushJSON(UI.Writer());
     return {};
   }
   UI.Ok();
