@@ -26,6 +26,9 @@ TEST(Sanitize, MasksSecrets) {
       {R"({"access_token":"a.b.c","refresh_token_expiry":123,"token_type":"Bearer","n":1})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","refresh_token_expiry":123,"token_type":"Bearer","n":1})"},
       {R"({"Password": "p w", "apiKey":"k"})", R"({"Password":"[PRIVATE DATA HIDDEN]", "apiKey":"[PRIVATE DATA HIDDEN]"})"},
+      // The whole string is masked, whatever it holds.
+      {R"({"password":"a,b\",c","n":1})", R"({"password":"[PRIVATE DATA HIDDEN]","n":1})"},
+      {R"({"token":"x\\","name":"a, b"})", R"({"token":"[PRIVATE DATA HIDDEN]","name":"a, b"})"},
       // A stray byte does not end a masked value early.
       {"Authorization: Bearer ab\xff" "cd\r\n", "Authorization: [PRIVATE DATA HIDDEN]\n"},
       {"nothing secret", "nothing secret"},
