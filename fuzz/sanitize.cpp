@@ -21,9 +21,17 @@ using fuzz::Check;
 
 constexpr char kMarker = '\x7f';
 const std::string kSecret = std::string(1, kMarker) + "eyJzZWNyZXQiOjF9.c2VjcmV0" + kMarker;
+// With a comma and an escaped quote inside, which a JSON value's mask must run past. Text around
+// it holds no quote or backslash, since those could end the string it stands in early.
+const std::string kCommaSecret = std::string(1, kMarker) + "eyJzZWNyZXQiOjF9,c2Vj\\\"cmV0" + kMarker;
 
 std::string Clean(std::string text) {
   std::erase(text, kMarker);
+  return text;
+}
+
+std::string Unquoted(std::string text) {
+  std::erase_if(text, [](char c) { return c == kMarker || c == '"' || c == '\\'; });
   return text;
 }
 
@@ -46,11 +54,14 @@ constexpr Form kForms[] = {
 
 void Planted(FuzzedDataProvider& in) {
   const Form& form = in.PickValueInArray(kForms);
-  const std::string prefix = Clean(in.ConsumeRandomLengthString());
-  const std::string suffix = Clean(in.ConsumeRemainingBytesAsString());
-  const std::string text = prefix + form.before + kSecret + form.after + suffix;
+  const bool comma = in.ConsumeBool();
+  const auto clean = comma ? Unquoted : Clean;
+  const std::string& secret = comma ? kCommaSecret : kSecret;
+  const std::string prefix = clean(in.ConsumeRandomLengthString());
+  const std::string suffix = clean(in.ConsumeRemainingBytesAsString());
+  const std::string text = prefix + form.before + secret + form.after + suffix;
   const std::string out = kit::trace::Sanitize(text);
-  Check(out.find(kSecret) == std::string::npos, "a secret survived the masking", text, out);
+  Check(out.find(secret) == std::string::npos, "a secret survived the masking", text, out);
 }
 
 void RequestDump(FuzzedDataProvider& in) {

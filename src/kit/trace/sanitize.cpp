@@ -20,9 +20,12 @@ std::string Sanitize(std::string_view text) {
   // carriage return that ends it, so a masked line ends with a bare line feed.
   static const RE2 header(R"re((?m)^(Authorization|X-Auth\S*): .*)re", ByteWise());
   static const RE2 form(R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", ByteWise());
-  // A JSON value is masked as the whole string it is, escapes included: a secret holding a comma
-  // or an escaped quote must not stay readable past them.
-  static const RE2 json(R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"(?:[^"\\]|\\(?s:.))*")re", ByteWise());
+  // A JSON value is masked as the whole string it is, escapes included, so that a secret holding a
+  // comma or an escaped quote does not stay readable past them; the match then runs on to the last
+  // quote before the next comma, and a value that is no whole string falls back to that alone.
+  static const RE2 json(
+      R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*(?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
+      ByteWise());
   static const std::string headerOut = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
   static const std::string formOut = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";
   static const std::string jsonOut = std::string("\"\\1\":\"") + std::string(kPrivateDataPlaceholder) + "\"";

@@ -29,6 +29,7 @@ TEST(Sanitize, MasksSecrets) {
       // The whole string is masked, whatever it holds.
       {R"({"password":"a,b\",c","n":1})", R"({"password":"[PRIVATE DATA HIDDEN]","n":1})"},
       {R"({"token":"x\\","name":"a, b"})", R"({"token":"[PRIVATE DATA HIDDEN]","name":"a, b"})"},
+      {R"(x "token":"ab\")", R"(x "token":"[PRIVATE DATA HIDDEN]")"},
       // A stray byte does not end a masked value early.
       {"Authorization: Bearer ab\xff" "cd\r\n", "Authorization: [PRIVATE DATA HIDDEN]\n"},
       {"nothing secret", "nothing secret"},
