@@ -30,6 +30,8 @@ TEST(Sanitize, MasksSecrets) {
       {R"({"password":"a,b\",c","n":1})", R"({"password":"[PRIVATE DATA HIDDEN]","n":1})"},
       {R"({"token":"x\\","name":"a, b"})", R"({"token":"[PRIVATE DATA HIDDEN]","name":"a, b"})"},
       {R"(x "token":"ab\")", R"(x "token":"[PRIVATE DATA HIDDEN]")"},
+      // Around text that is no JSON, the mask still runs on to the last quote before the next comma.
+      {R"("token":"a"access_token":"s" x)", R"("token":"[PRIVATE DATA HIDDEN]" x)"},
       // A stray byte does not end a masked value early.
       {"Authorization: Bearer ab\xff" "cd\r\n", "Authorization: [PRIVATE DATA HIDDEN]\n"},
       {"nothing secret", "nothing secret"},
