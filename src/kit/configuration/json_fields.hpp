@@ -152,12 +152,19 @@ constexpr FieldSpec<detail::ClassOf<Member>> FieldWith(std::string_view name) {
           [](util::JsonWriter& w, const R& r) { Encode(w, r.*Member); }};
 }
 
+// The fields' names, in their order, for MatchField.
 template <class R>
-bool DecodeObject(const Json& object, R& record, std::span<const FieldSpec<R>> fields) {
-  if (!object.is_object()) return false;
+std::vector<std::string_view> FieldNames(std::span<const FieldSpec<R>> fields) {
   std::vector<std::string_view> names;
   names.reserve(fields.size());
   for (const auto& field : fields) names.push_back(field.name);
+  return names;
+}
+
+template <class R>
+bool DecodeObject(const Json& object, R& record, std::span<const FieldSpec<R>> fields) {
+  if (!object.is_object()) return false;
+  const auto names = FieldNames(fields);
   bool ok = true;
   for (const auto& [key, value] : object.items()) {
     const int index = MatchField(key, names);

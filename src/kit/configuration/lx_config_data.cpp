@@ -101,12 +101,8 @@ std::string LXConfigData::Marshal() const {
 }
 
 std::optional<std::string> QuickLocale(std::string_view bytes) {
-  std::array<std::string_view, kLXConfigFields.size()> names;
-  int locale = -1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    names[i] = kLXConfigFields[i].name;
-    if (names[i] == "Locale") locale = static_cast<int>(i);
-  }
+  const auto names = FieldNames<LXConfigData>(kLXConfigFields);
+  const int locale = MatchField("Locale", names);
   int found = 0;
   std::string value;
   const bool plain = ScanHostFileMembers(

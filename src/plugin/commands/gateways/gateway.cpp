@@ -91,14 +91,12 @@ util::Error Gateway::List(cli::Context& c) {
   util::BlockStream rendered;
   std::optional<utils::JsonList> list;
   if (json) list.emplace(rendered);
-  std::size_t count = 0;
   auto failed = utils::ForEachPage(
       [this](const std::string& start) {
         return Client->GetVeloraGateways({.Limit = kPageSize, .Start = start, .Version = Version});
       },
       &models::GetVeloraGatewaysOKBody::VeloraGateways,
       [&](const std::vector<models::Gateway>& page) {
-        count += page.size();
         for (const auto& gateway : page) {
           if (list) {
             list->Add(gateway);
@@ -119,7 +117,7 @@ util::Error Gateway::List(cli::Context& c) {
     return {};
   }
   UI.Ok();
-  if (count == 0) {
+  if (rendered.size() == 0) {  // every gateway renders a table, so nothing rendered is none found
     UI.Say(T("No gateways were found."));
     return {};
   }
