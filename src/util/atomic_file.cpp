@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +66,59 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+// A save killed mid-way leaves its temporary file, tokens and all; once it is this old no save
+// can still be writing it.
+constexpr std::time_t kStaleTemporaryAge = 10 * 60;
+
+void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kStaleTemporaryAge) continue;
+    ::unlinkat(::dirfd(d), name.c_str(), 0);
+  }
+  ::closedir(d);
+}
+
+// A file whose owner may not write it is not to be replaced behind the owner's back.
+Error RefuseUnwritable(const std::string& path, const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return {};
+  if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return SystemError("cannot write", path, EACCES);
+  }
+  return {};
+}
+
+// The directory refuses a new file, yet the file itself may be writable: rewriting it in place
+// is not atomic, but it keeps what would otherwise be lost (a token pair already issued).
+Error WriteInPlace(const std::string& path, const std::string& target, std::string_view contents, mode_t mode,
+                   int mkstemp_error) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return SystemError("cannot create a temporary file for", path, mkstemp_error);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return SystemError("cannot create a temporary file for", path, mkstemp_error);
+  }
+  ::fchmod(fd, mode);  // best effort: the file was already there with the owner's choice
+  auto fail = [&](const char* what) {
+    const int err = errno;
+    ::close(fd);
+    return SystemError(what, path, err);
+  };
+  if (::ftruncate(fd, 0) != 0) return fail("cannot write");
+  if (!WriteAll(fd, contents)) return fail("cannot write");
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::close(fd) != 0) return SystemError("cannot write", path, errno);
+  return {};
+}
+
 }  // namespace
 
 RenameFunc SetRenameFuncForTesting(RenameFunc func) {
@@ -75,12 +130,19 @@ RenameFunc SetRenameFuncForTesting(RenameFunc func) {
 Error WriteFileAtomic(const std::string& path, std::string_view contents, mode_t mode) {
   const std::string target = ResolveTarget(path);
   const std::string dir = DirectoryOf(target);
-  std::string temp_name = dir + "/." + BaseName(target) + ".tmp-XXXXXX";
+  if (auto err = RefuseUnwritable(path, target)) return err;
+  const std::string prefix = "." + BaseName(target) + ".tmp-";
+  RemoveStaleTemporaries(dir, prefix);
+  std::string temp_name = dir + "/" + prefix + "XXXXXX";
   std::vector<char> temp(temp_name.begin(), temp_name.end());
   temp.push_back('\0');
 
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return SystemError("cannot create a temporary file for", path, errno);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EACCES || err == EPERM || err == EROFS) return WriteInPlace(path, target, contents, mode, err);
+    return SystemError("cannot create a temporary file for", path, err);
+  }
   temp_name = temp.data();
 
   auto fail = [&](const char* what) {

@@ -1,5 +1,6 @@
 // A host configuration file that cannot be used, met by the real binary: the run stops with
-// a clear error and the file stays exactly as it was.
+// a clear error and the file stays exactly as it was. (A directory that refuses new files
+// still gets a refreshed pair: the file is rewritten in place.)
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -55,20 +56,19 @@ TEST_F(ConfigFile, FileThatCannotBeReadStopsTheRunAndIsKept) {
   EXPECT_EQ(ReadFile(ConfigPath()), content);
 }
 
-TEST_F(ConfigFile, RefreshThatCannotSaveInAReadOnlyDirectoryStopsTheRunAndKeepsTheFile) {
+TEST_F(ConfigFile, RefreshThatCannotSaveInAReadOnlyDirectoryRewritesTheFileInPlace) {
   SKIP_WHEN_PERMISSIONS_DO_NOT_BIND();
   ExpireTheToken();
-  const std::string content = ReadFile(ConfigPath());
   chmod(dir_.path().c_str(), 0500);
   const auto r = RunRefreshing({"gateways"});
   chmod(dir_.path().c_str(), 0700);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Listing gateways" + Session());
-  EXPECT_EQ(r.err, "configuration error: cannot create a temporary file for " + ConfigPath() + ": Permission denied\n");
-  EXPECT_EQ(ReadFile(ConfigPath()), content);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const auto saved = nlohmann::json::parse(ReadFile(ConfigPath()));
+  EXPECT_EQ(saved["IAMToken"], "Bearer " + new_token_);
+  EXPECT_EQ(saved["IAMRefreshToken"], new_refresh_);
+  EXPECT_EQ(Mode(ConfigPath()), 0600u);
   EXPECT_EQ(OtherEntries(), std::vector<std::string>{});
   EXPECT_EQ(iam_.RequestCount(), 1u);
-  EXPECT_EQ(server_.RequestCount(), 1u);  // no retry with a token that could not be kept
 }
 
 }  // namespace

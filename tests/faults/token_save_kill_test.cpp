@@ -127,9 +127,6 @@ TEST_F(TokenSaveKill, FileIsAlwaysTheOldOrTheNewDocument) {
   want["IAMToken"] = "Bearer " + new_token_;
   want["IAMRefreshToken"] = new_refresh_;
   ASSERT_EQ(json::parse(renewed), want);
-  // Between its two token writes the file holds the new access token with the old refresh token.
-  json between = want;
-  between["IAMRefreshToken"] = "refresh-1";
 
   // Kill times spread over that stretch and a little past it.
   std::mt19937 random(std::random_device{}());
@@ -154,10 +151,8 @@ TEST_F(TokenSaveKill, FileIsAlwaysTheOldOrTheNewDocument) {
     } else if (content == renewed) {
       state = "new";
     } else {
-      const json doc = json::parse(content, nullptr, false);
-      ASSERT_FALSE(doc.is_discarded()) << "trial " << trial << ": not JSON:\n" << content.substr(0, 300);
-      ASSERT_EQ(doc, between) << "trial " << trial;
-      state = "new token, old refresh token";
+      // The pair is saved in one piece: never the new access token beside the old refresh token.
+      FAIL() << "trial " << trial << ": neither the old nor the new document:\n" << content.substr(0, 300);
     }
     ++seen[state + (status == 128 + SIGKILL ? ", killed" : ", finished")];
     ASSERT_EQ(Mode(ConfigPath()), 0600u) << "trial " << trial;

@@ -1,11 +1,13 @@
 #include "util/atomic_file.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_dir.hpp"
 
@@ -74,6 +76,55 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
   ASSERT_FALSE(WriteFileAtomic(link.string(), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(AtomicFileTest, FileItsOwnerMayNotWriteIsNeverReplaced) {
+  const auto file = dir_ / "settings.json";
+  ASSERT_FALSE(WriteFileAtomic(file.string(), "old", 0400));
+  const Error err = WriteFileAtomic(file.string(), "new");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err.text(), "cannot write " + file.string() + ": Permission denied");
+  EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(Mode(file), 0400u);
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, ReadOnlyDirectoryGetsTheFileRewrittenInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const auto file = dir_ / "settings.json";
+  ASSERT_FALSE(WriteFileAtomic(file.string(), "an old and longer content"));
+  chmod(dir_.c_str(), 0500);
+  const Error err = WriteFileAtomic(file.string(), "new");
+  // A file that is not there cannot be written in place: the directory's refusal stands.
+  const Error missing = WriteFileAtomic((dir_ / "other.json").string(), "x");
+  chmod(dir_.c_str(), 0700);
+  EXPECT_FALSE(err) << err.text();
+  EXPECT_EQ(Read(file), "new");
+  EXPECT_EQ(Mode(file), 0600u);
+  EXPECT_EQ(Entries(), 1u);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing.text(), "cannot create a temporary file for " + (dir_ / "other.json").string() +
+                                ": Permission denied");
+}
+
+TEST_F(AtomicFileTest, StaleTemporariesOfTheFileAreRemoved) {
+  const auto file = dir_ / "settings.json";
+  const auto age = [&](const char* name, std::chrono::minutes minutes) {
+    test::WriteFile((dir_ / name).string(), "tokens");
+    std::filesystem::last_write_time(dir_ / name, std::filesystem::file_time_type::clock::now() - minutes);
+  };
+  age(".settings.json.tmp-old111", std::chrono::minutes(11));
+  age(".settings.json.tmp-new222", std::chrono::minutes(2));  // a save that may still be running
+  age(".other.json.tmp-old333", std::chrono::minutes(60));    // another file's
+  std::filesystem::create_directory(dir_ / ".settings.json.tmp-dir444");
+  std::filesystem::last_write_time(dir_ / ".settings.json.tmp-dir444",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(60));
+  ASSERT_FALSE(WriteFileAtomic(file.string(), "new"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".settings.json.tmp-old111"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".settings.json.tmp-new222"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".other.json.tmp-old333"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".settings.json.tmp-dir444"));
+  EXPECT_EQ(Read(file), "new");
 }
 
 }  // namespace

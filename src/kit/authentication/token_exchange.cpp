@@ -16,7 +16,15 @@ rest::Request TokenFormRequest(const std::string& url, const Values& form, std::
   rest::Request request = rest::PostRequest(url);
   request.Set("Authorization", BasicAuthorization(clientID, clientSecret));
   request.FormParams() = form;
+  // A 307 or 308 elsewhere would re-post the grant (a refresh token, say) with the client's
+  // credentials.
+  request.Redirects(rest::RedirectScope::kSameOrigin);
   return request;
+}
+
+util::Error RequireAccessToken(const std::string& accessToken) {
+  if (!accessToken.empty()) return {};
+  return util::Error::Text("the answer holds no access token");
 }
 
 std::optional<configuration::Json> JsonRefusalBody(const util::Error& err) {

@@ -17,22 +17,34 @@ namespace vg::kit::authentication {
 // "Basic " and the standard base64 of "id:secret".
 std::string BasicAuthorization(std::string_view clientID, std::string_view clientSecret);
 
-// A POST of the grant's form fields to `url` with the client's Basic credentials.
+// A POST of the grant's form fields to `url` with the client's Basic credentials, redirected
+// only within the origin of `url`.
 rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view clientID,
                                std::string_view clientSecret);
 
+// What JSON null as a whole answer means.
+enum class NullAnswer { kEmptyRecord, kError };
+
 // Decodes an answer's JSON object into `record` through its field table. JSON null leaves the
-// record as it is; any other value that is not an object, or a member of the wrong type, is a
-// decoding error.
+// record as it is, unless `onNull` makes it an error; any other value that is not an object, or
+// a member of the wrong type, is a decoding error.
 template <class R>
-rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSpec<R>> fields) {
-  return rest::ResponseValue::Custom([&record, fields](std::string_view body, bool firstValueOnly) -> util::Error {
+rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSpec<R>> fields,
+                               NullAnswer onNull = NullAnswer::kEmptyRecord) {
+  return rest::ResponseValue::Custom([&record, fields, onNull](std::string_view body,
+                                                               bool firstValueOnly) -> util::Error {
     configuration::Json doc;
     if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
-    if (doc.is_null() || configuration::DecodeObject<R>(doc, record, fields)) return {};
+    if (doc.is_null() && onNull == NullAnswer::kEmptyRecord) return {};
+    if (!doc.is_object()) return util::Error::Text("cannot decode the answer: it is not a JSON object");
+    if (configuration::DecodeObject<R>(doc, record, fields)) return {};
     return util::Error::Text("cannot decode the answer: a member has the wrong type");
   });
 }
+
+// A grant's answer without an access token is a failure, not a success: it would be stored
+// over the user's tokens.
+util::Error RequireAccessToken(const std::string& accessToken);
 
 // The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
 std::optional<configuration::Json> JsonRefusalBody(const util::Error& err);

@@ -35,8 +35,10 @@ class Persistor {
 };
 
 // The file on disk. Its directory is created owner-only (0700) when missing; the file is
-// written owner-only (0600) and replaced atomically, so a crash never leaves half a file.
-// A file that exists but cannot be read or decoded is reported and left untouched.
+// written owner-only (0600) and replaced atomically, so a crash never leaves half a file (in a
+// directory that refuses new files, a writable file is rewritten in place instead; one its owner
+// may not write is refused: util::WriteFileAtomic). A file that exists but cannot be read or
+// decoded is reported and left untouched.
 class DiskPersistor : public Persistor {
  public:
   explicit DiskPersistor(std::string path) : path_(std::move(path)) {}

@@ -147,17 +147,40 @@ bool ReadWriter::HasTargetedPublicCF() {
   return HasTargetedCF() && !Read([](const LXConfigData& d) { return d.CFDETargeted; });
 }
 
+namespace {
+
+// Sets `key` in the file's members after removing every member the load would take for it
+// (keys match without regard to case): a stale "iamtoken" left beside "IAMToken" would be read
+// after it and win.
+void ReplaceMember(Json& raw, std::string_view key, const std::string& value) {
+  for (auto it = raw.begin(); it != raw.end();) {
+    it = EqualFold(it.key(), key) ? raw.erase(it) : std::next(it);
+  }
+  raw[std::string(key)] = value;
+}
+
+}  // namespace
+
 void ReadWriter::SetIAMToken(const std::string& token) {
   lx_.WriteRaw([&](LXConfigData& d) {
     d.IAMToken = token;
-    d.raw["IAMToken"] = token;
+    ReplaceMember(d.raw, "IAMToken", token);
   });
 }
 
 void ReadWriter::SetIAMRefreshToken(const std::string& token) {
   lx_.WriteRaw([&](LXConfigData& d) {
     d.IAMRefreshToken = token;
-    d.raw["IAMRefreshToken"] = token;
+    ReplaceMember(d.raw, "IAMRefreshToken", token);
+  });
+}
+
+void ReadWriter::SetIAMTokens(const std::string& token, const std::string& refreshToken) {
+  lx_.WriteRaw([&](LXConfigData& d) {
+    d.IAMToken = token;
+    d.IAMRefreshToken = refreshToken;
+    ReplaceMember(d.raw, "IAMToken", token);
+    ReplaceMember(d.raw, "IAMRefreshToken", refreshToken);
   });
 }
 

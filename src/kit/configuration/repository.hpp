@@ -76,9 +76,14 @@ class ReadWriter {
   bool HasTargetedPublicCF();
   configuration::CFConfig& CFConfig() { return cf_; }
 
-  // Token writes: every key of the file survives and SDKVersion stays as it was.
+  // Token writes: every key of the file survives and SDKVersion stays as it was, but for the
+  // members whose key differs from the written one in letter case only: the load would match
+  // them too, so they go.
   void SetIAMToken(const std::string& token);
   void SetIAMRefreshToken(const std::string& token);
+  // Both tokens of a refresh in one save, so the file never holds the new access token beside
+  // the old refresh token.
+  void SetIAMTokens(const std::string& token, const std::string& refreshToken);
 
   // Whole-record writes: stamp SDKVersion and write the known keys only.
   void SetAPIEndpoint(const std::string& endpoint);

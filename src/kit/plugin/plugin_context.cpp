@@ -77,8 +77,10 @@ util::Result<std::string> pluginContext::RefreshIAMToken() {
   if (!token) return token.error();
 
   std::string bearer = token->TokenType + " " + token->AccessToken;
-  store_->SetIAMToken(bearer);
-  store_->SetIAMRefreshToken(token->RefreshToken);
+  // An identity service that does not rotate the refresh token sends none; the stored one
+  // still serves.
+  const std::string refresh = token->RefreshToken.empty() ? store_->IAMRefreshToken() : token->RefreshToken;
+  store_->SetIAMTokens(bearer, refresh);
   return bearer;
 }
 

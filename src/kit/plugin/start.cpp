@@ -1,5 +1,6 @@
 #include "kit/plugin/start.hpp"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,9 +32,17 @@ int CommandRun(Plugin& plugin, const PluginMetadata& metadata, const std::vector
   return plugin.Run(*context, args);
 }
 
+// The process holds the user's bearer and refresh tokens: a crash must not write them to a core
+// file. The hard limit goes too, so nothing later in the process can raise it again.
+void NoCoreDumps() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
 }  // namespace
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+  NoCoreDumps();
   PluginMetadata metadata = plugin.GetMetadata();
   if (args.size() == 1 && args[0] == "SendMetadata") {
     metadata.SDKVersion = kKitVersion;

@@ -13,15 +13,6 @@ std::string OpOf(const std::string& method) {
   return m;
 }
 
-// Credentials follow a redirect only to the same host or one of its subdomains.
-bool KeepsCredentials(const util::URL& from, const util::URL& to) {
-  const std::string src = from.Hostname();
-  const std::string dst = to.Hostname();
-  if (src == dst) return true;
-  return dst.size() > src.size() && dst.compare(dst.size() - src.size(), src.size(), src) == 0 &&
-         dst[dst.size() - src.size() - 1] == '.';
-}
-
 // The Referer of a redirected request: the previous URL without credentials, and none
 // when going from https to http.
 std::string RefererFor(const util::URL& last, const util::URL& next) {
@@ -41,6 +32,12 @@ std::string ForError(const util::URL& url) {
   util::URL masked = url;
   masked.UserInfo = url.UserInfo.substr(0, colon) + ":***";
   return masked.String();
+}
+
+util::Error RefusedRedirect(const util::URL& to, RedirectVerdict verdict) {
+  const char* why = verdict == RedirectVerdict::kRefuseDowngrade ? "it leaves https for plain http"
+                                                                  : "the request may not leave its origin";
+  return util::Error::Text("refused to follow the redirect to \"" + ForError(to) + "\": " + why);
 }
 
 }  // namespace
@@ -90,12 +87,18 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
       return util::Error::Make<URLError>(op, ForError(nextURL), util::Error::Text("stopped after 10 redirects"));
     }
 
+    const RedirectVerdict verdict = JudgeRedirect(current->URL, nextURL, current->Redirects);
+    if (verdict == RedirectVerdict::kRefuseDowngrade || verdict == RedirectVerdict::kRefuseOtherOrigin) {
+      return util::Error::Make<URLError>(op, ForError(current->URL), RefusedRedirect(nextURL, verdict));
+    }
+
     HttpRequest follow;
     follow.Method = nextMethod;
     follow.URL = nextURL;
     follow.Header = current->Header;
+    follow.Redirects = current->Redirects;
     if (keepBody) follow.Body = current->Body;
-    if (!KeepsCredentials(current->URL, nextURL)) {
+    if (verdict == RedirectVerdict::kFollowWithoutCredentials) {
       for (const char* key : {"Authorization", "Www-Authenticate", "Cookie", "Cookie2"}) follow.Header.Del(key);
     }
     if (auto referer = RefererFor(current->URL, nextURL); !referer.empty()) follow.Header.Set("Referer", referer);

@@ -43,8 +43,10 @@ class HttpClient {
       : transport_(std::move(transport)), timeout_(timeout) {}
 
   // Sends the request and follows up to 10 redirects (301, 302 and 303 continue with GET and
-  // no body; 307 and 308 keep the method and the body). Credentials go only to the same
-  // host or its subdomains. The request's context still applies.
+  // no body; 307 and 308 keep the method and the body). A redirect from https to plain http,
+  // or out of its origin for a request kept to it (HttpRequest::Redirects), is an error and
+  // nothing more is sent; Authorization and cookies go along only within one origin. The
+  // request's context still applies.
   util::Result<HttpResponse> Do(HttpRequest& request) const;
 
   std::chrono::milliseconds Timeout() const { return timeout_; }

@@ -8,6 +8,7 @@
 
 #include "kit/rest/context.hpp"
 #include "kit/rest/header.hpp"
+#include "kit/rest/redirect.hpp"
 #include "util/result.hpp"
 #include "util/url.hpp"
 
@@ -47,6 +48,8 @@ struct HttpRequest {
   rest::Body Body;
   // Deadline and cancellation of the exchange.
   Context Ctx;
+  // Where redirects may take it.
+  RedirectScope Redirects = RedirectScope::kAnyOrigin;
 };
 
 struct HttpResponse {

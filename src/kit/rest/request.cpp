@@ -125,6 +125,11 @@ Request& Request::Body(JsonEncoder encoder) {
   return *this;
 }
 
+Request& Request::Redirects(RedirectScope scope) {
+  redirects_ = scope;
+  return *this;
+}
+
 util::Result<HttpRequest> Request::Build() {
   auto url = BuildURL();
   if (!url) return url.error();
@@ -139,6 +144,7 @@ util::Result<HttpRequest> Request::Build() {
   request.Method = method;
   request.URL = std::move(*parsed);
   request.Body = std::move(*body);
+  request.Redirects = redirects_;
   for (const auto& [key, values] : header_) {
     for (const auto& value : values) request.Header.Add(key, value);
   }

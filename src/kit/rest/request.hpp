@@ -78,6 +78,9 @@ class Request {
     }));
   }
 
+  // Where redirects may take the request (anywhere but to plain http, by default).
+  Request& Redirects(RedirectScope scope);
+
   // The HTTP request: URL with the query merged, body, header fields. A failure leaves the
   // Request as it was, and usable.
   util::Result<HttpRequest> Build();
@@ -103,6 +106,7 @@ class Request {
   util::Values formParams_;
   std::map<std::string, std::vector<rest::File>> files_;
   std::variant<std::monostate, Bytes, std::string, std::shared_ptr<std::istream>, JsonEncoder> body_;
+  RedirectScope redirects_ = RedirectScope::kAnyOrigin;
 };
 
 Request NewRequest(std::string url);

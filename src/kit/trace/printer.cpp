@@ -1,6 +1,7 @@
 #include "kit/trace/printer.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -29,6 +30,56 @@ std::string ErrnoText(int err) {
   std::string text = std::strerror(err);
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
   return text;
+}
+
+bool SameFile(const struct stat& st, int fd) {
+  struct stat other {};
+  return ::fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+}
+
+// Why the open file may not take the trace, or "" when it may. A symbolic link as the last
+// component is followed only to a character device or to this process's own output (the
+// "/dev/stderr" kind): a link planted there must not send the trace, masked or not, into
+// another file. Otherwise only a regular file of this user will do.
+std::string Refusal(const struct stat& st, bool viaLink) {
+  if (S_ISCHR(st.st_mode)) return "";
+  if (viaLink) return SameFile(st, STDERR_FILENO) || SameFile(st, STDOUT_FILENO) ? "" : "is a symbolic link";
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  if (st.st_uid != ::geteuid()) return "is owned by another user";
+  return "";
+}
+
+// The trace file opened for appending, or the reason it is not. Never waits: a FIFO without a
+// reader would hold the command at the open.
+int OpenTraceFile(const std::string& path, std::string& why) {
+  struct stat st {};
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  const bool viaLink = exists && S_ISLNK(st.st_mode);
+  if (exists && S_ISFIFO(st.st_mode)) {
+    why = "is a FIFO";
+    return -1;
+  }
+  // Through a link nothing is created: a dangling one would make its target.
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (!viaLink) flags |= O_CREAT | O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0) {
+    // O_NOFOLLOW met a link put there since the look above.
+    why = !viaLink && errno == ELOOP ? "is a symbolic link" : ErrnoText(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+  } else {
+    why = Refusal(st, viaLink);
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
@@ -112,9 +163,10 @@ std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOu
 }
 
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostream& errOut) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  std::string reason;
+  const int fd = OpenTraceFile(path, reason);
   if (fd >= 0) return std::make_shared<StreamLogger>(fd);
-  const std::string why = "open " + path + ": " + ErrnoText(errno);
+  const std::string why = "open " + path + ": " + reason;
   auto logger = std::make_shared<StreamLogger>(errOut);
   logger->Printf("%s", {i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
                                 {{"Path", path}, {"Error", why}})});

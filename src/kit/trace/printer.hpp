@@ -68,9 +68,12 @@ std::string FormatValues(std::string_view format, std::initializer_list<std::str
 std::shared_ptr<Printer> NewLogger(std::string_view setting);
 std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOut);
 
-// A logger appending to the file at `path` (created with owner-only read and write). When
-// the file cannot be opened, a logger on the terminal's error stream (or `errOut`) that
-// first prints why.
+// A logger appending to the file at `path` (created with owner-only read and write). Only a
+// regular file of this user, or a character device, takes the trace: not a symbolic link
+// planted as the last component (one that leads to a character device or to this process's
+// own standard output or error, such as /dev/stderr, is followed), a FIFO, or another user's
+// file. When the file cannot be opened or is refused, a logger on the terminal's error stream
+// (or `errOut`) that first prints why.
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostream& errOut);
 

@@ -98,6 +98,25 @@ TEST_F(IAMClientTest, UndecodableAnswersAreErrors) {
   const auto empty = client.GetToken(RefreshTokenRequest("r"));
   ASSERT_FALSE(empty.ok());
   EXPECT_TRUE(empty.error().is<rest::EmptyResponseBodyError>());
+
+  // A success that carries no token is no success.
+  const struct {
+    const char* body;
+    const char* error;
+  } noToken[] = {
+      {"{}", "the answer holds no access token"},
+      {R"({"access_token":"","refresh_token":"r2","token_type":"Bearer"})", "the answer holds no access token"},
+      {R"({"refresh_token":"r2","token_type":"Bearer"})", "the answer holds no access token"},
+      {"null", "cannot decode the answer: it is not a JSON object"},
+      {R"(["access_token","a"])", "cannot decode the answer: it is not a JSON object"},
+      {R"("a.b.c")", "cannot decode the answer: it is not a JSON object"},
+  };
+  for (const auto& c : noToken) {
+    server_.Enqueue(Reply::Json(200, c.body));
+    const auto token = client.GetToken(RefreshTokenRequest("r"));
+    ASSERT_FALSE(token.ok()) << c.body;
+    EXPECT_EQ(token.error().text(), c.error) << c.body;
+  }
 }
 
 TEST_F(IAMClientTest, EndpointDiscoveryAndPhoneFactor) {

@@ -26,6 +26,11 @@ class StoreTest : public testing::ConfigTest {
   std::filesystem::path file_;
 };
 
+int FailRename(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
 // Written by a newer host: a key this version does not know, keys out of order, text that
 // needs escaping, a date-time with an offset and nanoseconds.
 const char kHostFile[] =
@@ -63,6 +68,35 @@ TEST_F(StoreTest, TokenWriteKeepsEveryKeySortedAndLeavesTheStamp) {
   EXPECT_EQ(Mode(file_), 0600u);
   EXPECT_EQ(store->IAMToken(), "Bearer new");
   EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, TokenPairIsOneSaveThatReplacesEveryCaseVariantOfItsKeys) {
+  // Keys the load matches without regard to case; sorted, "iamtoken" comes after "IAMToken" and
+  // would win the next load.
+  WriteFile(file_, R"({"iamtoken":"Bearer stale","IAMREFRESHTOKEN":"r-stale","IAMRefreshToken":"r-old",)"
+                   R"("IamToKen":"Bearer other","IAMTokenExpiry":7})");
+  auto store = Open();
+  const util::RenameFunc previous = util::SetRenameFuncForTesting(&FailRename);
+  store->SetIAMTokens("Bearer new", "r-new");
+  util::SetRenameFuncForTesting(previous);
+  ASSERT_EQ(errors_.size(), 1u);  // one save, and it failed whole: the file is as it was
+  EXPECT_EQ(ReadFile(file_).find("new"), std::string::npos);
+
+  store->SetIAMTokens("Bearer new", "r-new");
+  EXPECT_EQ(ReadFile(file_), R"({
+  "IAMRefreshToken": "r-new",
+  "IAMToken": "Bearer new",
+  "IAMTokenExpiry": 7
+})");
+  auto again = Open();
+  EXPECT_EQ(again->IAMToken(), "Bearer new");
+  EXPECT_EQ(again->IAMRefreshToken(), "r-new");
+
+  // The single-token writes replace the variants too.
+  WriteFile(file_, R"({"IAMToken":"Bearer a","iamtoken":"Bearer b"})");
+  auto single = Open();
+  single->SetIAMToken("Bearer c");
+  EXPECT_EQ(ReadFile(file_), "{\n  \"IAMToken\": \"Bearer c\"\n}");
 }
 
 TEST_F(StoreTest, WholeRecordWriteDropsUnknownKeysOrdersTheRestAndStamps) {
@@ -202,11 +236,6 @@ TEST_F(StoreTest, UnknownHomeIsReportedInsteadOfWritingToTheCurrentDirectory) {
   EXPECT_FALSE(store->IsLoggedIn());
   ASSERT_FALSE(errors_.empty());
   EXPECT_NE(errors_[0].find("home directory is unknown"), std::string::npos) << errors_[0];
-}
-
-int FailRename(const char*, const char*) {
-  errno = EIO;
-  return -1;
 }
 
 TEST_F(StoreTest, FailedReplaceLeavesTheOldFileByteForByte) {

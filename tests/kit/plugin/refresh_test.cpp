@@ -97,7 +97,7 @@ TEST_F(RefreshTest, FailedWriteOfTheNewPairGoesToTheErrorHandler) {
   iam_.Enqueue(Reply::Json(200, R"({"access_token":"a","refresh_token":"b","token_type":"Bearer"})"));
 
   EXPECT_TRUE(context.RefreshIAMToken().ok());
-  ASSERT_EQ(errors_.size(), 2u);  // one for each token write
+  ASSERT_EQ(errors_.size(), 1u);  // the pair is one save
   EXPECT_EQ(context.IAMToken(), "Bearer a");
 }
 

@@ -1,10 +1,13 @@
 #include "kit/trace/printer.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "kit/terminal/streams.hpp"
 #include "support/temp_dir.hpp"
@@ -75,6 +78,53 @@ TEST(NewFileLogger, UnopenableFileFallsBackToTheErrorStream) {
   logger->Println({"traced"});
   EXPECT_EQ(err.str(), "An error occurred when creating log file '" + path + "':\nopen " + path +
                            ": no such file or directory\n\ntraced\n");
+}
+
+TEST(NewFileLogger, LinksFifosAndOtherUsersFilesAreRefused) {
+  test::TempDir dir;
+  const std::string mine = dir.Join("mine.log");
+  test::WriteFile(mine, "kept\n");
+  std::filesystem::create_symlink(mine, dir.Join("link.log"));
+  std::filesystem::create_symlink(dir.Join("absent.log"), dir.Join("dangling.log"));
+  ASSERT_EQ(mkfifo(dir.Join("fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  std::vector<Case> cases = {
+      {dir.Join("link.log"), "is a symbolic link"},
+      {dir.Join("dangling.log"), "no such file or directory"},
+      {dir.Join("fifo"), "is a FIFO"},  // and no wait for a reader
+      {dir.path(), "is a directory"},
+  };
+  // Only the superuser can make a file another user owns and this process may still open.
+  const std::string theirs = dir.Join("theirs.log");
+  if (geteuid() == 0) {
+    test::WriteFile(theirs, "");
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    chmod(theirs.c_str(), 0666);
+    cases.push_back({theirs, "is owned by another user"});
+  }
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    NewLogger(c.path, err)->Println({"secret trace"});
+    EXPECT_EQ(err.str(), "An error occurred when creating log file '" + c.path + "':\nopen " + c.path + ": " +
+                             c.why + "\n\nsecret trace\n")
+        << c.path;
+  }
+  EXPECT_EQ(test::ReadFile(mine), "kept\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Join("absent.log")));
+  if (geteuid() == 0) {
+    EXPECT_EQ(test::ReadFile(theirs), "");
+  }
+
+  // Character devices take the trace, through a link as well.
+  std::filesystem::create_symlink("/dev/null", dir.Join("null.log"));
+  for (const std::string& path : {std::string("/dev/null"), dir.Join("null.log")}) {
+    std::ostringstream err;
+    NewLogger(path, err)->Println({"gone"});
+    EXPECT_EQ(err.str(), "") << path;
+  }
 }
 
 TEST(Logger, ProcessWideNullUntilReplaced) {

@@ -122,7 +122,8 @@ util::Result<Token> Client::GetToken(const TokenRequest& request) const {
       config_.TokenEndpoint.empty() ? config_.IAMEndpoint + "/identity/token" : config_.TokenEndpoint;
   rest::Request post = TokenFormRequest(url, form, config_.ClientID, config_.ClientSecret);
   Token token;
-  if (auto err = doRequest(post, DecodeInto<Token>(token, kTokenFields))) return err;
+  if (auto err = doRequest(post, DecodeInto<Token>(token, kTokenFields, NullAnswer::kError))) return err;
+  if (auto err = RequireAccessToken(token.AccessToken)) return err;
   return token;
 }
 

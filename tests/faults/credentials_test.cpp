@@ -1,0 +1,261 @@
+// The user's credentials met by the real binary where they could leak: redirects to other
+// origins, identity answers that carry no token, the save of a refreshed pair, core dumps and
+// the trace file. The tokens go to the service and the host file, nowhere else.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "faults/fault_run.hpp"
+
+namespace vg::test {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr char kEmptyPage[] = R"({"limit":50,"velora_gateways":[]})";
+
+class Credentials : public FaultRun {
+ protected:
+  void ExpectListFailure(const ProcessResult& r, const std::string& text, const std::string& why = "") {
+    EXPECT_EQ(r.status, 1) << why << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out, "Listing gateways" + Session() + "FAILED\n" + text + "\n\n") << why;
+    EXPECT_EQ(r.err, "FAILED\nFailed to list gateways.\n\n") << why;
+  }
+
+  static std::string RefreshFailure(const std::string& error) {
+    return "\nAuthentication failed. Unable to refresh auth token: " + error + ". Try again later.\n";
+  }
+};
+
+TEST_F(Credentials, ServiceRedirectsKeepTheBearerTokenInItsOrigin) {
+  const std::map<std::string, std::optional<std::string>> trust = {{"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}};
+  HttpServer service(HttpServer::Tls("server"));
+  HttpServer otherPort(HttpServer::Tls("server"));
+  HttpServer plain;
+  auto list = [&] {
+    auto env = trust;
+    env["KAVEXCLOUD_VG_API_ENDPOINT"] = service.URL();
+    return RunVgCli({"gateways"}, SessionEnv(dir_.path(), env));
+  };
+
+  // From https to plain http on another port: refused, nothing reaches the plain listener.
+  service.Enqueue(Reply::Empty(302).With("Location", plain.URL("/v1/velora_gateways")));
+  ExpectListFailure(list(), "Get \"" + service.URL("/v1/velora_gateways?limit=50&version=2020-03-31") +
+                                "\": refused to follow the redirect to \"" + plain.URL("/v1/velora_gateways") +
+                                "\": it leaves https for plain http");
+  EXPECT_EQ(plain.RequestCount(), 0u);
+
+  // Same host, another port: followed without the token.
+  service.Enqueue(Reply::Empty(302).With("Location", otherPort.URL("/v1/velora_gateways")));
+  otherPort.Enqueue(Reply::Json(200, kEmptyPage));
+  EXPECT_EQ(list().status, 0);
+  ASSERT_EQ(otherPort.RequestCount(), 1u);
+  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Authorization"));
+  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Cookie"));
+
+  // Within the origin the token goes along.
+  service.Enqueue(Reply::Empty(307).With("Location", "/v1/velora_gateways?limit=50&version=2020-03-31&moved=1"));
+  service.Enqueue(Reply::Json(200, kEmptyPage));
+  EXPECT_EQ(list().status, 0);
+  EXPECT_EQ(service.LastRequest().Header("Authorization"), SessionConfig()["IAMToken"].get<std::string>());
+}
+
+TEST_F(Credentials, IdentityExchangeFollowsNoRedirectToAnotherOrigin) {
+  HttpServer elsewhere;
+  const std::string original = ReadFile(ConfigPath());
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
+  for (int code : {302, 307, 308}) {
+    iam_.Enqueue(Reply::Empty(code).With("Location", elsewhere.URL("/identity/token")));
+    const auto r = RunRefreshing({"gateways"});
+    ExpectListFailure(r,
+                      RefreshFailure("Post \"" + iam_.URL("/identity/token") + "\": refused to follow the redirect to \"" +
+                                     elsewhere.URL("/identity/token") + "\": the request may not leave its origin"),
+                      std::to_string(code));
+    EXPECT_EQ(elsewhere.RequestCount(), 0u) << code;
+    EXPECT_EQ(ReadFile(ConfigPath()), original) << code;
+  }
+  // Within the identity service's origin a redirect still works.
+  ExpireTheToken();
+  iam_.SetHandler([this](const RecordedRequest& r) {
+    if (r.Path == "/identity/token") return Reply::Empty(307).With("Location", "/identity/token2");
+    return IdentityAnswer(new_token_, new_refresh_);
+  });
+  EXPECT_EQ(RunRefreshing({"gateways"}).status, 0);
+  EXPECT_EQ(iam_.LastRequest().Body, "grant_type=refresh_token&refresh_token=refresh-1&response_type=cloud_iam");
+  EXPECT_EQ(json::parse(ReadFile(ConfigPath()))["IAMRefreshToken"], new_refresh_);
+}
+
+TEST_F(Credentials, IdentityAnswerWithoutATokenIsAnAuthenticationFailure) {
+  const std::string original = ReadFile(ConfigPath());
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
+  const struct {
+    const char* answer;
+    const char* error;
+  } cases[] = {
+      {"{}", "the answer holds no access token"},
+      {R"({"access_token":"","refresh_token":"refresh-2","token_type":"Bearer"})", "the answer holds no access token"},
+      {"null", "cannot decode the answer: it is not a JSON object"},
+      {"[]", "cannot decode the answer: it is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    iam_.SetHandler([&](const RecordedRequest&) { return Reply::Json(200, c.answer); });
+    const std::size_t sent = server_.RequestCount();
+    ExpectListFailure(RunRefreshing({"gateways"}), RefreshFailure(c.error), c.answer);
+    EXPECT_EQ(server_.RequestCount(), sent + 1) << c.answer;  // no retry
+    EXPECT_EQ(ReadFile(ConfigPath()), original) << c.answer;
+  }
+}
+
+TEST_F(Credentials, RefreshedPairReplacesCaseVariantKeysAndStaleTemporaries) {
+  // A stale lower-case key is read after the one the host wrote, so it is what the run sends.
+  WriteHostFile(SessionConfig({{"iamtoken", "Bearer stale"}, {"IAMREFRESHTOKEN", "refresh-1"}}).dump(2));
+  // A save killed ten minutes ago left its temporary file, a token pair inside.
+  const std::string leftover = dir_.Join(".config.json.tmp-Ab12Cd");
+  WriteFile(leftover, R"({"IAMToken":"Bearer old-pair"})");
+  std::filesystem::last_write_time(leftover,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+  ExpireTheToken();
+  ASSERT_EQ(RunRefreshing({"gateways"}).status, 0);
+  EXPECT_EQ(iam_.RequestCount(), 1u);
+
+  const json saved = json::parse(ReadFile(ConfigPath()));
+  json want = json::parse(SessionConfig().dump());
+  want["IAMToken"] = "Bearer " + new_token_;
+  want["IAMRefreshToken"] = new_refresh_;
+  EXPECT_EQ(saved, want);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+
+  // The next run uses the refreshed pair at once.
+  EXPECT_EQ(RunRefreshing({"gateways"}).status, 0);
+  EXPECT_EQ(iam_.RequestCount(), 1u);
+}
+
+TEST_F(Credentials, IdentityAnswerWithoutARefreshTokenKeepsTheStoredOne) {
+  ExpireTheToken();
+  iam_.SetHandler([this](const RecordedRequest&) {
+    return Reply::Json(200, json{{"access_token", new_token_}, {"token_type", "Bearer"}}.dump());
+  });
+  ASSERT_EQ(RunRefreshing({"gateways"}).status, 0);
+  const json saved = json::parse(ReadFile(ConfigPath()));
+  EXPECT_EQ(saved["IAMToken"], "Bearer " + new_token_);
+  EXPECT_EQ(saved["IAMRefreshToken"], "refresh-1");
+}
+
+TEST_F(Credentials, HostFileItsOwnerMayNotWriteIsNeverReplaced) {
+  ExpireTheToken();
+  const std::string content = ReadFile(ConfigPath());
+  chmod(ConfigPath().c_str(), 0400);
+  const auto r = RunRefreshing({"gateways"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "configuration error: cannot write " + ConfigPath() + ": Permission denied\n");
+  EXPECT_EQ(Mode(ConfigPath()), 0400u);
+  chmod(ConfigPath().c_str(), 0600);
+  EXPECT_EQ(ReadFile(ConfigPath()), content);
+  EXPECT_EQ(OtherEntries(), std::vector<std::string>{});
+  EXPECT_EQ(server_.RequestCount(), 1u);  // no retry with a token that could not be kept
+}
+
+// The limits of the only vg-cli child of this test program, read while it waits for an answer.
+std::string ChildLimits() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.find("(vg-cli)") == std::string::npos) continue;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == getpid()) return ReadFile((entry.path() / "limits").string());
+  }
+  return "";
+}
+
+TEST_F(Credentials, ProcessHoldingTheTokensLeavesNoCoreDump) {
+  // Whatever limit the run inherits.
+  rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+  rlimit saved{};
+  getrlimit(RLIMIT_CORE, &saved);
+  if (setrlimit(RLIMIT_CORE, &unlimited) != 0) {
+    unlimited.rlim_cur = saved.rlim_max;
+    setrlimit(RLIMIT_CORE, &unlimited);
+  }
+  std::string limits;
+  server_.SetHandler([&](const RecordedRequest&) {
+    limits = ChildLimits();
+    return Reply::Json(200, kEmptyPage);
+  });
+  const auto r = Run({"gateways"});
+  setrlimit(RLIMIT_CORE, &saved);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::istringstream lines(limits);
+  std::string line;
+  std::string core;
+  while (std::getline(lines, line)) {
+    if (line.rfind("Max core file size", 0) == 0) core = line;
+  }
+  ASSERT_FALSE(core.empty()) << limits;
+  std::istringstream values(core.substr(std::string("Max core file size").size()));
+  std::string soft, hard;
+  values >> soft >> hard;
+  EXPECT_EQ(soft, "0") << core;
+  EXPECT_EQ(hard, "0") << core;
+}
+
+TEST_F(Credentials, TraceFileIsNeverALinkAFifoOrAnotherUsersFile) {
+  const std::string planted = dir_.Join("victim.txt");
+  WriteFile(planted, "the victim's file\n");
+  std::filesystem::create_symlink(planted, dir_.Join("trace.log"));
+  ASSERT_EQ(mkfifo(dir_.Join("trace.fifo").c_str(), 0600), 0);
+  const std::string mine = dir_.Join("mine.log");
+  WriteFile(mine, "earlier\n");
+  chmod(mine.c_str(), 0600);
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(200, kEmptyPage); });
+
+  struct Case {
+    std::string setting;
+    std::string refusal;  // "" when the trace goes where it was asked to
+  };
+  std::vector<Case> cases = {
+      {dir_.Join("trace.log"), "is a symbolic link"},
+      {dir_.Join("trace.fifo"), "is a FIFO"},
+      {mine, ""},
+      {"/dev/stderr", ""},
+  };
+  // Only the superuser can make a file another user owns and still open it.
+  const std::string theirs = dir_.Join("theirs.log");
+  if (geteuid() == 0) {
+    WriteFile(theirs, "");
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    cases.push_back({theirs, "is owned by another user"});
+  }
+  for (const auto& c : cases) {
+    const auto r = Run({"gateways"}, "", {{"KAVEXCLOUD_TRACE", c.setting}});
+    EXPECT_EQ(r.status, 0) << c.setting << "\n" << r.err;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(r.err.find("An error occurred when creating log file"), std::string::npos) << c.setting;
+    } else {
+      EXPECT_EQ(r.err.rfind("An error occurred when creating log file '" + c.setting + "':\nopen " + c.setting +
+                                ": " + c.refusal + "\n\n",
+                            0),
+                0u)
+          << c.setting << "\n" << r.err;
+    }
+    // The trace is in the file asked for, or on standard error.
+    const std::string trace = c.setting == mine ? ReadFile(mine) : r.err;
+    EXPECT_NE(trace.find("GET /v1/velora_gateways?limit=50"), std::string::npos) << c.setting;
+    EXPECT_NE(trace.find("Authorization: [PRIVATE DATA HIDDEN]"), std::string::npos) << c.setting;
+  }
+  EXPECT_EQ(ReadFile(planted), "the victim's file\n");
+  EXPECT_EQ(ReadFile(mine).rfind("earlier\n", 0), 0u);  // appended to
+  if (geteuid() == 0) {
+    EXPECT_EQ(ReadFile(theirs), "");
+  }
+}
+
+}  // namespace
+}  // namespace vg::test
