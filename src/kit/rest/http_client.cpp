@@ -13,10 +13,9 @@ std::string OpOf(const std::string& method) {
   return m;
 }
 
-// The Referer of a redirected request: the previous URL without credentials, and none
-// when going from https to http.
-std::string RefererFor(const util::URL& last, const util::URL& next) {
-  if (last.Scheme == "https" && next.Scheme == "http") return "";
+// The Referer of a redirected request: the previous URL without credentials (a redirect from
+// https to http never gets this far).
+std::string RefererFor(const util::URL& last) {
   util::URL ref = last;
   ref.UserInfo.clear();
   ref.HasUserInfo = false;
@@ -101,7 +100,7 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
     if (verdict == RedirectVerdict::kFollowWithoutCredentials) {
       for (const char* key : {"Authorization", "Www-Authenticate", "Cookie", "Cookie2"}) follow.Header.Del(key);
     }
-    if (auto referer = RefererFor(current->URL, nextURL); !referer.empty()) follow.Header.Set("Referer", referer);
+    follow.Header.Set("Referer", RefererFor(current->URL));
     next = std::move(follow);
     current = &next;
   }
