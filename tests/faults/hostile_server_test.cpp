@@ -252,6 +252,18 @@ TEST_F(HostileServer, PeerThatTricklesIsGivenUpOn) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
+  std::atomic<int> pages{0};
+  server_.SetHandler([&](const RecordedRequest&) {
+    const int n = ++pages;
+    return Reply::Json(200, R"({"limit":50,"velora_gateways":[],"next":{"href":"https://vg.example/v1/velora_gateways?start=t)" +
+                                std::to_string(n) + R"("}})");
+  });
+  ExpectListFailure(Run({"gateways"}),
+                    "the listing was stopped after 10000 pages: the service still named a next page", "fresh tokens");
+  EXPECT_EQ(pages, 10000);
+}
+
 TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
   // A service error that echoes a token form, with control characters in the reason text, a
   // field and the body's layout (a lone carriage return is JSON whitespace).
