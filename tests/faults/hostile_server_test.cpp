@@ -264,6 +264,21 @@ TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
   EXPECT_EQ(pages, 10000);
 }
 
+TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTrace) {
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
+  iam_.SetHandler([](const RecordedRequest& r) {
+    return Reply::Json(400, nlohmann::json{{"errorCode", "BXNIM0400E"}, {"errorMessage", "bad form: " + r.Body}}.dump());
+  });
+  const std::string file = dir_.Join("trace.log");
+  const auto r = RunRefreshing({"gateways"}, {{"KAVEXCLOUD_TRACE", file}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  ASSERT_NE(iam_.LastRequest().Body.find("refresh-1"), std::string::npos);
+  const std::string trace = ReadFile(file);
+  EXPECT_NE(trace.find("\nFailing with error:  \nAuthentication failed. Unable to refresh auth token: "), std::string::npos)
+      << trace;
+  EXPECT_EQ(trace.find("refresh-1"), std::string::npos) << trace;
+}
+
 TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
   // A service error that echoes a token form, with control characters in the reason text, a
   // field and the body's layout (a lone carriage return is JSON whitespace).
