@@ -76,9 +76,8 @@ class StreamingServer : public SilentServer {
       }
       for (int i = 0; !stop_; ++i) {
         const std::string piece = next_(i);
-        if (piece.empty() || send(conn, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) {
-          break;
-        }
+        if (piece.empty()) break;
+        if (send(conn, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
         std::this_thread::sleep_for(pause_);
       }
       close(conn);
@@ -203,7 +202,8 @@ TEST_F(HostileServer, BodyPastTheLimitEndsTheExchange) {
     std::string head;
     std::function<std::string(const std::string&)> piece;
   } cases[] = {
-      {"endless chunked stream", "Transfer-Encoding: chunked", [](const std::string& m) { return "100000\r\n" + m + "\r\n"; }},
+      {"endless chunked stream", "Transfer-Encoding: chunked",
+       [](const std::string& m) { return "100000\r\n" + m + "\r\n"; }},
       {"announced length past the limit", "Content-Length: 67108865", [](const std::string& m) { return m; }},
   };
   for (const auto& c : cases) {
@@ -256,8 +256,8 @@ TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
   std::atomic<int> pages{0};
   server_.SetHandler([&](const RecordedRequest&) {
     const int n = ++pages;
-    return Reply::Json(200, R"({"limit":50,"velora_gateways":[],"next":{"href":"https://vg.example/v1/velora_gateways?start=t)" +
-                                std::to_string(n) + R"("}})");
+    const std::string next = "https://vg.example/v1/velora_gateways?start=t" + std::to_string(n);
+    return Reply::Json(200, R"({"limit":50,"velora_gateways":[],"next":{"href":")" + next + R"("}})");
   });
   ExpectListFailure(Run({"gateways"}),
                     "the listing was stopped after 10000 pages: the service still named a next page", "fresh tokens");
@@ -267,14 +267,16 @@ TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
 TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTrace) {
   server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
   iam_.SetHandler([](const RecordedRequest& r) {
-    return Reply::Json(400, nlohmann::json{{"errorCode", "BXNIM0400E"}, {"errorMessage", "bad form: " + r.Body}}.dump());
+    const nlohmann::json refusal = {{"errorCode", "BXNIM0400E"}, {"errorMessage", "bad form: " + r.Body}};
+    return Reply::Json(400, refusal.dump());
   });
   const std::string file = dir_.Join("trace.log");
   const auto r = RunRefreshing({"gateways"}, {{"KAVEXCLOUD_TRACE", file}});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   ASSERT_NE(iam_.LastRequest().Body.find("refresh-1"), std::string::npos);
   const std::string trace = ReadFile(file);
-  EXPECT_NE(trace.find("\nFailing with error:  \nAuthentication failed. Unable to refresh auth token: "), std::string::npos)
+  EXPECT_NE(trace.find("\nFailing with error:  \nAuthentication failed. Unable to refresh auth token: "),
+            std::string::npos)
       << trace;
   EXPECT_EQ(trace.find("refresh-1"), std::string::npos) << trace;
 }
@@ -283,7 +285,8 @@ TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
   // A service error that echoes a token form, with control characters in the reason text, a
   // field and the body's layout (a lone carriage return is JSON whitespace).
   const std::string body =
-      "{\r\"errors\":[{\"code\":\"c\",\"message\":\"grant_type=refresh_token&refresh_token=r-secret\"}],\"trace\":\"t\"}\n";
+      "{\r\"errors\":[{\"code\":\"c\",\"message\":\"grant_type=refresh_token&refresh_token=r-secret\"}],"
+      "\"trace\":\"t\"}\n";
   const std::string answer =
       "HTTP/1.1 404 Not\x1b[2JFound\r\nContent-Type: application/json\r\nX-Note: \x1b]0;owned\x07\r\n"
       "Set-Cookie: sid=cookie-secret\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -299,8 +302,10 @@ TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
     EXPECT_NE(trace.find("X-Note: \\x1b]0;owned\\x07\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("Set-Cookie: [PRIVATE DATA HIDDEN]\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("\r\n\r\n{\\x0d\"errors\""), std::string::npos) << trace;
-    EXPECT_NE(trace.find("\nFailing with error:  Error code: c\nError message: grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]"),
-              std::string::npos) << trace;
+    EXPECT_NE(trace.find("\nFailing with error:  Error code: c\n"
+                         "Error message: grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]"),
+              std::string::npos)
+        << trace;
     for (const std::string secret : {"r-secret", "cookie-secret", "\x1b", "\x07"}) {
       EXPECT_EQ(trace.find(secret), std::string::npos) << setting << ": " << secret;
     }

@@ -94,7 +94,8 @@ void StreamLogger::Write(const std::string& line) {
   // Masked here, whoever prints: a failure's text can echo a request form or a token too. The
   // final line feed is kept out of it, as a form value's mask runs on to the end of the text.
   const bool ends = !line.empty() && line.back() == '\n';
-  const std::string text = Sanitize(std::string_view(line).substr(0, line.size() - (ends ? 1 : 0))) + (ends ? "\n" : "");
+  const std::string_view body = std::string_view(line).substr(0, line.size() - (ends ? 1 : 0));
+  const std::string text = Sanitize(body) + (ends ? "\n" : "");
   if (out_) {
     out_->write(text.data(), static_cast<std::streamsize>(text.size()));
     out_->flush();

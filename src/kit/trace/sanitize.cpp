@@ -26,7 +26,8 @@ std::string Sanitize(std::string_view text) {
   // quote before the next comma, and a value that is no whole string falls back to that alone.
   // Blanks may stand on either side of the colon; the mask is written without them.
   static const RE2 json(
-      R"re((?i)"([^"]*(password|token|apikey|api_key|passcode|secret)[^"_]*)"\s*:\s*(?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
+      R"re((?i)"([^"]*(password|token|apikey|api_key|passcode|secret)[^"_]*)"\s*:\s*)re"
+      R"re((?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
       ByteWise());
   static const std::string headerOut = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
   static const std::string formOut = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";

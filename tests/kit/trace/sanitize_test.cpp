@@ -25,7 +25,8 @@ TEST(Sanitize, MasksSecrets) {
       {"grant_type=refresh_token&refresh_token=abc&PASSWORD=Secret",
        "grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]&PASSWORD=[PRIVATE DATA HIDDEN]"},
       {"passcode=1234", "passcode=[PRIVATE DATA HIDDEN]"},
-      {"client_id=c&client_secret=s3&api_key=k", "client_id=c&client_secret=[PRIVATE DATA HIDDEN]&api_key=[PRIVATE DATA HIDDEN]"},
+      {"client_id=c&client_secret=s3&api_key=k",
+       "client_id=c&client_secret=[PRIVATE DATA HIDDEN]&api_key=[PRIVATE DATA HIDDEN]"},
       // JSON members.
       {R"({"access_token":"a.b.c","refresh_token_expiry":123,"token_type":"Bearer","n":1})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","refresh_token_expiry":123,"token_type":"Bearer","n":1})"},
