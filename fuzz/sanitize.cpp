@@ -2,7 +2,7 @@
 // between a prefix and a suffix the fuzzer chooses (neither can hold the secret: its marker byte
 // is removed from them); whatever surrounds it, the masked text must not hold the secret. The
 // last case sends a request with the secret in its Authorization field through the request dump,
-// as the trace does.
+// as the trace does (which shows the secret's marker bytes escaped).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +13,7 @@
 #include "kit/rest/http_message.hpp"
 #include "kit/trace/dump.hpp"
 #include "kit/trace/sanitize.hpp"
+#include "util/safe_text.hpp"
 
 namespace {
 
@@ -43,6 +44,10 @@ struct Form {
 constexpr Form kForms[] = {
     {"\nAuthorization: Bearer ", "\r\n"},
     {"\nX-Auth-Refresh-Token: ", "\r\n"},
+    {"\nCookie: sid=", "\r\n"},
+    {"\nSet-Cookie: ", "; HttpOnly\r\n"},
+    {"\nX-Api-Key: ", "\r\n"},
+    {"&client_secret=", "&"},
     {"&refresh_token=", "&"},
     {"?apikey=", "&"},
     {"&PASSWORD=", "&"},
@@ -50,6 +55,10 @@ constexpr Form kForms[] = {
     {"\"access_token\":\"", "\""},
     {"\"refresh_token\": \"", "\""},
     {"{\"Password\":\"", "\"}"},
+    {"\"client_secret\" : \"", "\""},
+    {"\"api_key\":\"", "\""},
+    {"\"passcode\"\t:\"", "\""},
+    {"{\"secret\":\"", "\"}"},
 };
 
 void Planted(FuzzedDataProvider& in) {
@@ -77,7 +86,9 @@ void RequestDump(FuzzedDataProvider& in) {
   auto dump = kit::trace::DumpRequest(request, true);
   Check(dump.ok(), "a request in memory could not be dumped");
   const std::string out = kit::trace::Sanitize(*dump);
-  Check(out.find(kSecret) == std::string::npos, "a secret survived the request's trace", *dump, out);
+  // The dump shows the secret's marker bytes escaped, as the terminal would see them.
+  Check(out.find(kSecret) == std::string::npos && out.find(util::SafeText(kSecret)) == std::string::npos,
+        "a secret survived the request's trace", *dump, out);
 }
 
 }  // namespace

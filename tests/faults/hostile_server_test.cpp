@@ -2,8 +2,13 @@
 // error or a clean value, never a crash or a hang.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +17,8 @@
 namespace vg::test {
 namespace {
 
-// Accepts connections (the kernel completes them from the backlog) and never reads or answers.
+// A socket listening on a free loopback port. As it is, it accepts connections (the kernel
+// completes them from the backlog) and never reads or answers.
 class SilentServer {
  public:
   SilentServer() {
@@ -22,7 +28,7 @@ class SilentServer {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
     if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 16) != 0) {
-      ADD_FAILURE() << "silent server could not listen";
+      ADD_FAILURE() << "test server could not listen";
       return;
     }
     getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -32,12 +38,59 @@ class SilentServer {
   SilentServer(const SilentServer&) = delete;
   SilentServer& operator=(const SilentServer&) = delete;
 
-  std::string URL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string URL(std::string_view path = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
 
- private:
+ protected:
   int fd_ = -1;
   int port_ = 0;
 };
+
+// Answers each connection's request with what `next(i)` gives for i = 0, 1, ... (a pause of
+// `pause` between writes), until it gives "" or the client goes away.
+class StreamingServer : public SilentServer {
+ public:
+  StreamingServer(std::function<std::string(int)> next, std::chrono::milliseconds pause)
+      : next_(std::move(next)), pause_(pause) {
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~StreamingServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      const int conn = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (conn < 0) continue;
+      std::string head;
+      char buffer[4096];
+      while (!stop_ && head.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = recv(conn, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<std::size_t>(n));
+      }
+      for (int i = 0; !stop_; ++i) {
+        const std::string piece = next_(i);
+        if (piece.empty()) break;
+        if (send(conn, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
+        std::this_thread::sleep_for(pause_);
+      }
+      close(conn);
+    }
+  }
+
+  std::function<std::string(int)> next_;
+  std::chrono::milliseconds pause_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+constexpr const char* kListPath = "/v1/velora_gateways?limit=50&version=2020-03-31";
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -135,11 +188,128 @@ TEST_F(HostileServer, ServerThatNeverAnswersIsGivenUpOn) {
   ExpectListFailure(RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", silent.URL()},
                                                                     {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}})),
                     "Get \"" + url + "\": no data from the server for 1s", "bound on silence");
-  // A slow answer within the session's limit is not cut short by the bound on silence.
+  // With both, whichever comes first: here the bound on silence, well within the session's limit.
   server_.Enqueue(Reply{200, {}, R"({"limit":50,"velora_gateways":[]})", "application/json", false,
                         std::chrono::milliseconds(2500)});
-  const auto slow = Run({"gateways"}, "", {{"KAVEXCLOUD_HTTP_TIMEOUT", "30"}, {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}});
-  EXPECT_EQ(slow.status, 0) << slow.out << slow.err;
+  ExpectListFailure(Run({"gateways"}, "", {{"KAVEXCLOUD_HTTP_TIMEOUT", "30"}, {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}),
+                    "Get \"" + server_.URL(kListPath) + "\": no data from the server for 1s", "both bounds");
+}
+
+TEST_F(HostileServer, BodyPastTheLimitEndsTheExchange) {
+  const std::string mib(1 << 20, ' ');
+  const struct {
+    std::string name;
+    std::string head;
+    std::function<std::string(const std::string&)> piece;
+  } cases[] = {
+      {"endless chunked stream", "Transfer-Encoding: chunked",
+       [](const std::string& m) { return "100000\r\n" + m + "\r\n"; }},
+      {"announced length past the limit", "Content-Length: 67108865", [](const std::string& m) { return m; }},
+  };
+  for (const auto& c : cases) {
+    StreamingServer endless(
+        [&](int i) {
+          return i == 0 ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + c.head + "\r\n\r\n" : c.piece(mib);
+        },
+        std::chrono::milliseconds(0));
+    ExpectListFailure(RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", endless.URL()}})),
+                      "Get \"" + endless.URL(kListPath) + "\": the response body is larger than the limit of 64 MiB",
+                      c.name);
+  }
+}
+
+TEST_F(HostileServer, PeerThatTricklesIsGivenUpOn) {
+  const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+  const struct {
+    std::string name;
+    std::function<std::string(int)> next;
+  } cases[] = {
+      {"a body byte at a time", [&](int i) { return i == 0 ? ok + "Content-Length: 100000\r\n\r\n" : " "; }},
+      {"a header line at a time", [&](int i) { return i == 0 ? ok : "X-More: " + std::to_string(i) + "\r\n"; }},
+  };
+  for (const auto& c : cases) {
+    StreamingServer trickle(c.next, std::chrono::milliseconds(100));
+    ExpectListFailure(RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", trickle.URL()},
+                                                                      {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}})),
+                      "Get \"" + trickle.URL(kListPath) +
+                          "\": the answer came too slowly: under the minimum of 1024 bytes a second over 1s",
+                      c.name);
+  }
+  // An answer that is slow but above the minimum rate arrives whole, however long it takes.
+  const std::string blanks(2048, ' ');
+  const std::string start = R"({"limit":50,"velora_gateways":[])";
+  StreamingServer slow(
+      [&](int i) -> std::string {
+        if (i == 0) {
+          return ok + "Content-Length: " + std::to_string(start.size() + 6 * blanks.size() + 1) + "\r\n\r\n" + start;
+        }
+        if (i <= 6) return blanks;
+        return i == 7 ? "}" : "";
+      },
+      std::chrono::milliseconds(400));
+  const auto r = RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", slow.URL()},
+                                                                 {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
+  std::atomic<int> pages{0};
+  server_.SetHandler([&](const RecordedRequest&) {
+    const int n = ++pages;
+    const std::string next = "https://vg.example/v1/velora_gateways?start=t" + std::to_string(n);
+    return Reply::Json(200, R"({"limit":50,"velora_gateways":[],"next":{"href":")" + next + R"("}})");
+  });
+  ExpectListFailure(Run({"gateways"}),
+                    "the listing was stopped after 10000 pages: the service still named a next page", "fresh tokens");
+  EXPECT_EQ(pages, 10000);
+}
+
+TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTrace) {
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
+  iam_.SetHandler([](const RecordedRequest& r) {
+    const nlohmann::json refusal = {{"errorCode", "BXNIM0400E"}, {"errorMessage", "bad form: " + r.Body}};
+    return Reply::Json(400, refusal.dump());
+  });
+  const std::string file = dir_.Join("trace.log");
+  const auto r = RunRefreshing({"gateways"}, {{"KAVEXCLOUD_TRACE", file}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  ASSERT_NE(iam_.LastRequest().Body.find("refresh-1"), std::string::npos);
+  const std::string trace = ReadFile(file);
+  EXPECT_NE(trace.find("\nFailing with error:  \nAuthentication failed. Unable to refresh auth token: "),
+            std::string::npos)
+      << trace;
+  EXPECT_EQ(trace.find("refresh-1"), std::string::npos) << trace;
+}
+
+TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
+  // A service error that echoes a token form, with control characters in the reason text, a
+  // field and the body's layout (a lone carriage return is JSON whitespace).
+  const std::string body =
+      "{\r\"errors\":[{\"code\":\"c\",\"message\":\"grant_type=refresh_token&refresh_token=r-secret\"}],"
+      "\"trace\":\"t\"}\n";
+  const std::string answer =
+      "HTTP/1.1 404 Not\x1b[2JFound\r\nContent-Type: application/json\r\nX-Note: \x1b]0;owned\x07\r\n"
+      "Set-Cookie: sid=cookie-secret\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string file = dir_.Join("trace.log");
+  for (const std::string& setting : {file, std::string("true")}) {
+    RawHttpServer raw;
+    raw.Enqueue(answer);
+    const auto r = RunVgCli({"gateway", "gw-1"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", raw.URL()},
+                                                                          {"KAVEXCLOUD_TRACE", setting}}));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string trace = setting == file ? ReadFile(file) : r.err;
+    EXPECT_NE(trace.find("HTTP/1.1 404 Not\\x1b[2JFound\r\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("X-Note: \\x1b]0;owned\\x07\r\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Set-Cookie: [PRIVATE DATA HIDDEN]\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\r\n\r\n{\\x0d\"errors\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\nFailing with error:  Error code: c\n"
+                         "Error message: grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]"),
+              std::string::npos)
+        << trace;
+    for (const std::string secret : {"r-secret", "cookie-secret", "\x1b", "\x07"}) {
+      EXPECT_EQ(trace.find(secret), std::string::npos) << setting << ": " << secret;
+    }
+  }
 }
 
 TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheTokensAlone) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,12 @@ constexpr const char* kLibraryName = "libcurl.so.4";
 constexpr unsigned kMinimumVersion = 0x073e00;  // 7.62.0
 // CURLOPT_PREREQFUNCTION, which tells when the connection (TLS included) is ready.
 constexpr unsigned kPrereqVersion = 0x075000;  // 7.80.0
+
+// What a peer may send: a body of at most 64 MiB (the largest page of the service is a few
+// hundred KiB), and, once the answer has begun, at least 1 KiB a second on average over each
+// idle window (120 KiB in 120 s): a link of 8 kbit/s still passes, a byte now and then does not.
+constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
+constexpr std::uint64_t kMinBytesPerSecond = 1024;
 
 struct CurlApi {
   void* library = nullptr;
@@ -141,8 +148,8 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(begin, end - begin + 1));
 }
 
-// The bound on silence: KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the
-// transport's own.
+// The bound on silence, which is also the window an answer's rate is judged over:
+// KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the transport's own.
 std::chrono::seconds IdleLimit(std::chrono::seconds configured) {
   const auto seconds = util::ParseDecimal(Getenv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT"));
   return seconds && *seconds >= 0 ? std::chrono::seconds(*seconds) : configured;
@@ -175,10 +182,19 @@ struct Exchange {
   Clock::time_point start;
   std::optional<Clock::time_point> tls_started;  // the first handshake message went out
   bool connection_ready = false;  // TCP and TLS done, the request is about to go out
-  std::chrono::seconds idle_limit{0};  // zero: no bound on silence
+  std::chrono::seconds idle_limit{0};  // zero: no bound on silence, nor on the rate
   Clock::time_point last_activity;     // the last byte that moved either way
   curl_off_t seen_down = 0, seen_up = 0;
-  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake, kIdle } abort = Abort::kNone;
+  // Bytes of the answer received so far, head and body; the current rate window began at
+  // window_start (unset until the answer's first byte) with window_base of them received.
+  std::uint64_t received = 0, window_base = 0;
+  std::optional<Clock::time_point> window_start;
+  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake, kIdle, kTooLarge, kTooSlow } abort = Abort::kNone;
+
+  void Received(std::size_t n) {
+    if (!window_start) window_start = Clock::now();
+    received += n;
+  }
 
   std::istream* upload = nullptr;  // a stream body
   std::string_view pending;        // a buffered body of unknown length, not yet sent
@@ -193,6 +209,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   ex->last_activity = Clock::now();  // header bytes do not count in the transfer figures
   const std::string_view line(data, size * count);
+  ex->Received(line.size());
   auto& r = ex->response;
   if (line.substr(0, 5) == "HTTP/") {
     // A new status line: an interim (1xx) response before it is forgotten.
@@ -230,8 +247,19 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Exchange*>(user)->response.Body.append(data, size * count);
-  return size * count;
+  auto* ex = static_cast<Exchange*>(user);
+  const std::size_t n = size * count;
+  std::string& body = ex->response.Body;
+  curl_off_t announced = -1;
+  if (body.empty()) ex->api->easy_getinfo(ex->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  // A body the length announces as too large is refused before any of it is kept.
+  if (n > kMaxBodyBytes - body.size() || announced > static_cast<curl_off_t>(kMaxBodyBytes)) {
+    ex->abort = Exchange::Abort::kTooLarge;
+    return 0;  // not n: the transfer ends with a write error
+  }
+  ex->Received(n);
+  body.append(data, n);
+  return n;
 }
 
 size_t OnUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -282,6 +310,16 @@ int OnProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
   if (ex->idle_limit.count() > 0 && now - ex->last_activity > ex->idle_limit) {
     ex->abort = Exchange::Abort::kIdle;
     return 1;
+  }
+  // A peer that sends a byte now and then is never silent for long; over each window from the
+  // answer's first byte on it must move the minimum rate's worth, or the exchange ends.
+  if (ex->idle_limit.count() > 0 && ex->window_start && now - *ex->window_start >= ex->idle_limit) {
+    if (ex->received - ex->window_base < kMinBytesPerSecond * static_cast<std::uint64_t>(ex->idle_limit.count())) {
+      ex->abort = Exchange::Abort::kTooSlow;
+      return 1;
+    }
+    ex->window_start = now;
+    ex->window_base = ex->received;
   }
   return 0;
 }
@@ -394,9 +432,9 @@ class CurlTransport : public Transport {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       if (left.count() <= 0) return FromContext(request.Ctx.Err());
       setLong(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    } else {
-      ex.idle_limit = IdleLimit(options_.IdleTimeout);
     }
+    // With a deadline too: whichever limit is reached first ends the exchange.
+    ex.idle_limit = IdleLimit(options_.IdleTimeout);
 
     curl_slist* headers = nullptr;
     auto addHeader = [&](const std::string& line) { headers = api.slist_append(headers, line.c_str()); };
@@ -485,21 +523,27 @@ class CurlTransport : public Transport {
   static Error Classify(const CurlApi& api, CURL* h, const Exchange& ex, CURLcode code, bool viaProxy) {
     std::string message = ex.error_buffer[0] ? ex.error_buffer : api.easy_strerror(code);
     auto make = [&](TransportErrorKind kind) { return Error::Make<TransportError>(kind, message); };
-    switch (code) {
-      case CURLE_ABORTED_BY_CALLBACK:
-        switch (ex.abort) {
-          case Exchange::Abort::kCanceled: return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
-          case Exchange::Abort::kDeadline:
-            return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
-          case Exchange::Abort::kTLSHandshake:
-            message = "TLS handshake timeout";
-            return make(TransportErrorKind::kOther);
-          case Exchange::Abort::kIdle:
-            message = "no data from the server for " + std::to_string(ex.idle_limit.count()) + "s";
-            return make(TransportErrorKind::kOther);
-          case Exchange::Abort::kNone: break;
-        }
+    // One of the callbacks ended the exchange (libcurl reports it as an abort or a write error).
+    switch (ex.abort) {
+      case Exchange::Abort::kCanceled: return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
+      case Exchange::Abort::kDeadline:
+        return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
+      case Exchange::Abort::kTLSHandshake:
+        message = "TLS handshake timeout";
         return make(TransportErrorKind::kOther);
+      case Exchange::Abort::kIdle:
+        message = "no data from the server for " + std::to_string(ex.idle_limit.count()) + "s";
+        return make(TransportErrorKind::kOther);
+      case Exchange::Abort::kTooLarge:
+        message = "the response body is larger than the limit of " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
+        return make(TransportErrorKind::kOther);
+      case Exchange::Abort::kTooSlow:
+        message = "the answer came too slowly: under the minimum of " + std::to_string(kMinBytesPerSecond) +
+                  " bytes a second over " + std::to_string(ex.idle_limit.count()) + "s";
+        return make(TransportErrorKind::kOther);
+      case Exchange::Abort::kNone: break;
+    }
+    switch (code) {
       case CURLE_OPERATION_TIMEDOUT: {
         const auto deadline = ex.request->Ctx.Deadline();
         if (deadline && Clock::now() + std::chrono::milliseconds(5) >= *deadline) {

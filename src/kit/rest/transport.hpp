@@ -29,11 +29,13 @@ struct TransportOptions {
   // From the open connection to the end of the TLS handshake.
   std::chrono::milliseconds TLSHandshakeTimeout{10000};
   std::chrono::seconds KeepAlive{30};
-  // An exchange without a deadline ends once nothing has moved either way for this long
-  // (waiting for the answer included), so that a server that accepts and never answers cannot
-  // hang the run; an exchange with a deadline is bounded by that alone. The environment
-  // variable KAVEXCLOUD_HTTP_IDLE_TIMEOUT, whole seconds, replaces it on each exchange; 0
-  // there switches the bound off. Zero here does too.
+  // An exchange ends once nothing has moved either way for this long (waiting for the answer
+  // included), so that a server that accepts and never answers cannot hang the run; with a
+  // deadline too, whichever comes first ends it. The same window judges the answer's rate: from
+  // its first byte on, each window must bring at least 1 KiB a second on average, so that a
+  // peer trickling a byte at a time cannot hold the run either. The environment variable
+  // KAVEXCLOUD_HTTP_IDLE_TIMEOUT, whole seconds, replaces it on each exchange; 0 there switches
+  // both bounds off. Zero here does too. A response body may hold at most 64 MiB.
   std::chrono::seconds IdleTimeout{120};
 };
 

@@ -4,8 +4,29 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "util/safe_text.hpp"
+
 namespace vg::kit::trace {
 namespace {
+
+// Text of the exchange as the terminal may see it: the shared safe-text rule, except that line
+// feeds, tabs and a carriage return before a line feed stay, being the layout of a body. A lone
+// carriage return does not: it would let a body write over the line it is on.
+std::string Shown(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::string storage;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\t' && !(c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) continue;
+    out += util::SafeText(text.substr(start, i - start), storage);
+    out += c;
+    start = i + 1;
+  }
+  out += util::SafeText(text.substr(start), storage);
+  return out;
+}
 
 std::string CleanValue(std::string value) {
   for (char& c : value) {
@@ -25,7 +46,7 @@ void AppendFields(std::string& out, const rest::Header& header, std::initializer
     if (skipped) continue;
     for (const auto& value : values) {
       if (skipConnectionClose && key == "Connection" && CleanValue(value) == "close") continue;
-      out += key + ": " + CleanValue(value) + "\r\n";
+      out += util::SafeText(key) + ": " + util::SafeText(CleanValue(value)) + "\r\n";
     }
   }
 }
@@ -50,16 +71,17 @@ util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody)
   if (withBody) {
     if (auto err = request.Body.Buffer()) return err;
   }
-  std::string out = (request.Method.empty() ? "GET" : request.Method) + " " + request.URL.RequestURI() + " HTTP/1.1\r\n";
-  out += "Host: " + request.URL.Host + "\r\n";
+  std::string out = util::SafeText((request.Method.empty() ? "GET" : request.Method) + " " + request.URL.RequestURI()) +
+                    " HTTP/1.1\r\n";
+  out += "Host: " + util::SafeText(request.URL.Host) + "\r\n";
   if (chunked) out += "Transfer-Encoding: chunked\r\n";
   AppendFields(out, request.Header, {"Host", "Transfer-Encoding", "Trailer"}, false);
   out += "\r\n";
   if (withBody) {
     if (chunked) {
-      AppendChunked(out, request.Body.Data());
+      AppendChunked(out, Shown(request.Body.Data()));
     } else {
-      out += request.Body.Data();
+      out += Shown(request.Body.Data());
     }
   }
   return out;
@@ -70,7 +92,7 @@ std::string DumpResponse(const rest::HttpResponse& response, bool withBody) {
   std::snprintf(status, sizeof status, "%03d", response.StatusCode);
   const std::string reason = response.Reason.empty() ? rest::StatusText(response.StatusCode) : response.Reason;
   std::string out = "HTTP/" + std::to_string(response.ProtoMajor) + "." + std::to_string(response.ProtoMinor) + " " +
-                    status + " " + reason + "\r\n";
+                    status + " " + util::SafeText(reason) + "\r\n";
   if (response.Close) out += "Connection: close\r\n";
   if (response.Chunked) {
     out += "Transfer-Encoding: chunked\r\n";
@@ -83,9 +105,9 @@ std::string DumpResponse(const rest::HttpResponse& response, bool withBody) {
   out += "\r\n";
   if (withBody) {
     if (response.Chunked) {
-      AppendChunked(out, response.Body);
+      AppendChunked(out, Shown(response.Body));
     } else {
-      out += response.Body;
+      out += Shown(response.Body);
     }
   }
   return out;

@@ -1,4 +1,6 @@
-// HTTP messages rendered as text for the trace, every line ending in CR LF.
+// HTTP messages rendered as text for the trace, every line ending in CR LF. What came from the
+// exchange (fields, reason text, body) is shown by util::SafeText's rule, so that tracing never
+// hands a peer's control sequences to the terminal; a body keeps its line feeds, tabs and CR LF.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 
 #include "kit/i18n/translate.hpp"
 #include "kit/terminal/streams.hpp"
+#include "kit/trace/sanitize.hpp"
 
 namespace vg::kit::trace {
 namespace {
@@ -140,7 +141,12 @@ void StreamLogger::Close() {
   }
 }
 
-void StreamLogger::Write(const std::string& text) {
+void StreamLogger::Write(const std::string& line) {
+  // Masked here, whoever prints: a failure's text can echo a request form or a token too. The
+  // final line feed is kept out of it, as a form value's mask runs on to the end of the text.
+  const bool ends = !line.empty() && line.back() == '\n';
+  const std::string_view body = std::string_view(line).substr(0, line.size() - (ends ? 1 : 0));
+  const std::string text = Sanitize(body) + (ends ? "\n" : "");
   if (out_) {
     out_->write(text.data(), static_cast<std::streamsize>(text.size()));
     out_->flush();

@@ -35,7 +35,8 @@ class NullLogger : public Printer {
 };
 
 // A line writer over a stream, with no prefix and no time stamp. Printf ends the text with a
-// line feed unless it already ends with one. Each call is written in one piece.
+// line feed unless it already ends with one. Each call is written in one piece, its secrets
+// masked by Sanitize.
 class StreamLogger : public PrinterCloser {
  public:
   // Over a stream the logger does not own (Close leaves it open).

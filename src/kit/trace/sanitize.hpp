@@ -1,5 +1,5 @@
-// Masking of secrets in trace text: authorization header lines, password/token/key values
-// in form and query strings, and such members in JSON.
+// Masking of secrets in trace text: authorization, cookie and API key header lines,
+// password/token/key/secret values in form and query strings, and such members in JSON.
 #pragma once
 
 #include <string>

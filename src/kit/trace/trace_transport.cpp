@@ -7,7 +7,6 @@
 #include "kit/terminal/colors.hpp"
 #include "kit/trace/dump.hpp"
 #include "kit/trace/printer.hpp"
-#include "kit/trace/sanitize.hpp"
 #include "util/rfc3339.hpp"
 
 namespace vg::kit::trace {
@@ -26,7 +25,7 @@ void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
                                    {{"Error", dump.error().text()}})});
     return;
   }
-  Logger().Printf("\n%s [%s]\n%s\n", {terminal::HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), Sanitize(*dump)});
+  Logger().Printf("\n%s [%s]\n%s\n", {terminal::HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), *dump});
   if (!showBody) Logger().Println({i18n::T("[MULTIPART/FORM-DATA CONTENT HIDDEN]")});
 }
 
@@ -39,7 +38,7 @@ void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point s
   std::snprintf(elapsed, sizeof elapsed, "%.0f",
                 std::chrono::duration<double, std::milli>(end - start).count());
   Logger().Printf("\n%s [%s] %s %sms\n%s\n", {terminal::HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
-                                               terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, Sanitize(dump)});
+                                               terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, dump});
   if (!showBody) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
 }
 

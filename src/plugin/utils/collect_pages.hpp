@@ -18,12 +18,14 @@ namespace vg::plugin::utils {
 // result, whose Payload is the page; `items` picks the page's records, which are handed to
 // `take(records)` page by page, in the order received (pages without any are skipped). The
 // first request's error, if any. A next link that repeats a token already sent ends the paging,
-// as it would otherwise never end.
+// as it would otherwise never end; a service that hands out a fresh token every time is stopped
+// with an error once kMaxPages pages have come and it still names a next one.
 template <class Fetch, class Page, class Item, class Take>
 util::Error ForEachPage(Fetch&& fetch, std::optional<std::vector<Item>> Page::*items, Take&& take) {
   std::set<std::string> sent;
   std::string start;
   do {
+    if (sent.size() == kMaxPages) return TooManyPages();
     sent.insert(start);
     auto page = fetch(start);
     if (!page) return page.error();

@@ -1,5 +1,7 @@
 #include "plugin/utils/paging.hpp"
 
+#include <string>
+
 #include "util/url.hpp"
 
 namespace vg::plugin::utils {
@@ -12,6 +14,11 @@ std::string GetNext(const std::optional<models::PageLink>& next) {
   const auto start = query.find("start");
   if (start == query.end() || start->second.empty()) return "";
   return start->second.front();
+}
+
+util::Error TooManyPages() {
+  return util::Error::Text("the listing was stopped after " + std::to_string(kMaxPages) +
+                           " pages: the service still named a next page");
 }
 
 }  // namespace vg::plugin::utils

@@ -17,15 +17,26 @@ TEST(Sanitize, MasksSecrets) {
        "X-Auth-Refresh-Token: [PRIVATE DATA HIDDEN]\nX-Authorization: [PRIVATE DATA HIDDEN]\n"},
       {"authorization: lower case is not a header name here\n", "authorization: lower case is not a header name here\n"},
       {"  Authorization: not at line start", "  Authorization: not at line start"},
+      {"Cookie: sid=1; theme=dark\r\nSet-Cookie: sid=2; HttpOnly\r\nX-Api-Key: k\r\nX-Cookie: kept\r\n",
+       "Cookie: [PRIVATE DATA HIDDEN]\nSet-Cookie: [PRIVATE DATA HIDDEN]\nX-Api-Key: [PRIVATE DATA HIDDEN]\n"
+       "X-Cookie: kept\r\n"},
       // Form and query values.
       {"/v1/x?apikey=k3y&limit=50&version=1", "/v1/x?apikey=[PRIVATE DATA HIDDEN]&limit=50&version=1"},
       {"grant_type=refresh_token&refresh_token=abc&PASSWORD=Secret",
        "grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]&PASSWORD=[PRIVATE DATA HIDDEN]"},
       {"passcode=1234", "passcode=[PRIVATE DATA HIDDEN]"},
+      {"client_id=c&client_secret=s3&api_key=k",
+       "client_id=c&client_secret=[PRIVATE DATA HIDDEN]&api_key=[PRIVATE DATA HIDDEN]"},
       // JSON members.
       {R"({"access_token":"a.b.c","refresh_token_expiry":123,"token_type":"Bearer","n":1})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","refresh_token_expiry":123,"token_type":"Bearer","n":1})"},
       {R"({"Password": "p w", "apiKey":"k"})", R"({"Password":"[PRIVATE DATA HIDDEN]", "apiKey":"[PRIVATE DATA HIDDEN]"})"},
+      // Blanks before the colon too, and the names that hold secrets without saying token or password.
+      {"{\"access_token\" : \"a\",\n \"refresh_token\"\t:\"r\"}",
+       "{\"access_token\":\"[PRIVATE DATA HIDDEN]\",\n \"refresh_token\":\"[PRIVATE DATA HIDDEN]\"}"},
+      {R"({"client_secret":"c","api_key":"k","APIKEY":"K","passcode":"p","secret" :"s","secret_expiry":"1"})",
+       R"({"client_secret":"[PRIVATE DATA HIDDEN]","api_key":"[PRIVATE DATA HIDDEN]","APIKEY":"[PRIVATE DATA HIDDEN]",)"
+       R"("passcode":"[PRIVATE DATA HIDDEN]","secret":"[PRIVATE DATA HIDDEN]","secret_expiry":"1"})"},
       // The whole string is masked, whatever it holds.
       {R"({"password":"a,b\",c","n":1})", R"({"password":"[PRIVATE DATA HIDDEN]","n":1})"},
       {R"({"token":"x\\","name":"a, b"})", R"({"token":"[PRIVATE DATA HIDDEN]","name":"a, b"})"},

@@ -84,6 +84,26 @@ TEST_F(TraceTest, ExchangeIsDumpedWithSecretsMasked) {
   EXPECT_NE(server.Requests().at(0).find(R"({"name":"gw","password":"pw"})"), std::string::npos);
 }
 
+TEST_F(TraceTest, ControlCharactersOfTheExchangeAreShownNotObeyed) {
+  test::RawHttpServer server;
+  const std::string body = "a\tb\r\nc\rd\x1b[31m\xc2\x9b" "e\xff\n";
+  server.Enqueue("HTTP/1.1 200 O\x1b[8mK\r\nContent-Type: text/plain\r\nX-\x1b: \x1b]0;t\x07\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n" + body,
+                 false);
+  auto request = rest::PostRequest(server.URL("/"));
+  request.Set("X-Name", "gw\x1b[2J").Set("Content-Type", "text/plain").Body(std::string("x\ry\n"));
+  auto res = Send(std::move(request));
+  ASSERT_TRUE(res.ok()) << res.error().text();
+  const std::string trace = Trace();
+  // The body keeps its tabs, line feeds and CR LF; a lone carriage return does not stay.
+  for (const std::string shown : {"X-Name: gw\\x1b[2J\r\n\r\nx\\x0dy\n\n", "HTTP/1.1 200 O\\x1b[8mK\r\n",
+                                  "X-\\x1b: \\x1b]0;t\\x07\r\n", "\r\n\r\na\tb\r\nc\\x0dd\\x1b[31m\\u009be\\xff\n\n"}) {
+    EXPECT_NE(trace.find(shown), std::string::npos) << shown << "\n" << trace;
+  }
+  EXPECT_EQ(trace.find_first_of("\x1b\x07"), std::string::npos) << trace;
+  EXPECT_EQ(res->Body, body);
+}
+
 TEST_F(TraceTest, HeadingsAreBoldWithColoursOn) {
   terminal::SetColorSwitchForTesting(true);
   test::HttpServer server;
