@@ -101,7 +101,8 @@ std::optional<Stamp> AsctimeDate(std::string_view text) {
   return full;
 }
 
-std::optional<std::chrono::system_clock::time_point> HttpDate(std::string_view text) {
+// In whole seconds: a system clock's time point counts nanoseconds and ends in the year 2262.
+std::optional<std::chrono::sys_seconds> HttpDate(std::string_view text) {
   auto stamp = DayFirstDate(text, " ", 4);
   if (!stamp) stamp = DayFirstDate(text, "-", 2);
   if (!stamp) stamp = AsctimeDate(text);
@@ -158,8 +159,9 @@ std::optional<Millis> ParseRetryAfter(std::string_view value, std::chrono::syste
   }
   const auto when = HttpDate(value);
   if (!when) return std::nullopt;
-  if (*when <= now) return Millis(0);
-  return std::chrono::ceil<Millis>(*when - now);
+  // Rounded up to the next whole millisecond, in milliseconds throughout so that no year overflows.
+  const auto left = std::chrono::time_point_cast<Millis>(*when) - std::chrono::floor<Millis>(now);
+  return left.count() <= 0 ? Millis(0) : left;
 }
 
 Millis BackoffCeiling(int n) {

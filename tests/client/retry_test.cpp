@@ -93,7 +93,9 @@ TEST(RetryPolicy, RetryAfterInSecondsOrAsAnHttpDate) {
       {"Tue, 15 Dec 2026 20:00:30 GMT x", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(retry::ParseRetryAfter(c.value, now), c.wait) << '"' << c.value << '"';
+  // Far beyond any clock's nanoseconds, and still no overflow.
   EXPECT_GT(retry::ParseRetryAfter("99999999999999999999999", now), retry::kMaxRetryAfter);
+  EXPECT_GT(retry::ParseRetryAfter("Fri, 31 Dec 9999 23:59:59 GMT", now), retry::kMaxRetryAfter);
 }
 
 TEST(RetryPolicy, WaitBeforeARetry) {
