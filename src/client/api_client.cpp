@@ -1,9 +1,19 @@
 #include "client/api_client.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
 #include "client/errors.hpp"
 #include "client/http_settings.hpp"
+#include "client/retry_policy.hpp"
 #include "kit/authentication/errors.hpp"
 #include "kit/i18n/locale_names.hpp"
+#include "kit/terminal/colors.hpp"
+#include "kit/trace/printer.hpp"
+#include "kit/trace/sanitize.hpp"
+#include "util/environment.hpp"
 #include "util/url.hpp"
 
 namespace vg::client {
@@ -37,6 +47,31 @@ std::string normalize(std::string text) {
 std::string HostOf(const rest::Request& request) {
   auto url = util::ParseURL(request.RawURL());
   return url ? url->Host : std::string();
+}
+
+// A random point from 0 up to 1 for the back-off; the generator is seeded on the first retry
+// only, so a run without failures never touches it.
+double Jitter() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+// Test-only: VG_TEST_RETRY_WAIT_SCALE, a factor on every wait between retries (the decisions and
+// the trace keep the unscaled waits), so that tests of the retry rules never sleep long.
+retry::Millis Scaled(retry::Millis wait) {
+  const std::string scale = util::Getenv("VG_TEST_RETRY_WAIT_SCALE");
+  if (scale.empty()) return wait;
+  char* end = nullptr;
+  const double factor = std::strtod(scale.c_str(), &end);
+  if (*end != '\0' || !(factor >= 0.0) || factor > 1.0) return wait;
+  return retry::Millis(static_cast<long long>(static_cast<double>(wait.count()) * factor));
+}
+
+void TraceRetry(int attempt, int attempts, retry::Millis wait, const util::Result<rest::HttpResponse>& outcome) {
+  const std::string cause =
+      outcome ? "status " + std::to_string(outcome->StatusCode) : kit::trace::Sanitize(outcome.error().text());
+  kit::trace::Logger().Printf("\n%s %s\n", {kit::terminal::HeaderColor("RETRY:"),
+                                              retry::RetryLine(attempt, attempts, wait, cause)});
 }
 
 }  // namespace
@@ -103,7 +138,7 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
   if (Before) {
     if (auto err = Before(request)) return {{}, err};
   }
-  auto response = Do(request);
+  auto response = sendWithRetries(request);
   if (response && response->StatusCode == 401) {
     auto token = context_.RefreshIAMToken();
     if (!token) {
@@ -114,7 +149,7 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
     }
     if (auto err = setToken(request, *token)) return {{}, err};
     // A second 401 goes to the reader like any other status.
-    response = Do(request);
+    response = sendWithRetries(request);
   }
   if (!response) return {{}, WrapNetworkErrors(HostOf(request), response.error())};
   APIResponse out{std::move(*response), {}};
@@ -122,11 +157,47 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
   return out;
 }
 
-util::Result<rest::HttpResponse> APIClient::Do(rest::Request& request) {
+util::Result<rest::HttpResponse> APIClient::Do(rest::Request& request) { return exchange(request, nullptr); }
+
+util::Result<rest::HttpResponse> APIClient::exchange(rest::Request& request, Deadline* deadline) {
   auto built = makeRequest(request);
   if (!built) return built.error();
   const auto client = HTTPClient ? HTTPClient : newHTTPClient(context_);
+  if (deadline) {
+    if (*deadline) {
+      built->Ctx = built->Ctx.WithDeadline(**deadline);
+    } else if (client->Timeout().count() > 0) {
+      *deadline = rest::Context::Clock::now() + client->Timeout();
+    }
+  }
   return client->Do(*built);
+}
+
+util::Result<rest::HttpResponse> APIClient::sendWithRetries(rest::Request& request) {
+  // The first attempt fixes the deadline: the exchange time limit from its start bounds every
+  // attempt and every wait between them.
+  Deadline deadline;
+  int limit = -1;  // read only once an attempt has failed in a way that may be retried
+  for (int attempt = 1;; ++attempt) {
+    auto response = exchange(request, &deadline);
+    const auto outcome = response ? retry::Outcome::kAnswered : retry::OutcomeOf(response.error());
+    if (!retry::Retryable(request.GetMethod(), outcome, response ? response->StatusCode : 0)) return response;
+    if (limit < 0) limit = retry::RetryLimit(util::Getenv("KAVEXCLOUD_HTTP_RETRIES"));
+    if (attempt > limit) return response;
+
+    std::optional<retry::Millis> retryAfter;
+    if (response && response->Header.Has("Retry-After")) {
+      retryAfter = retry::ParseRetryAfter(response->Header.Get("Retry-After"), std::chrono::system_clock::now());
+    }
+    std::optional<retry::Millis> left;
+    if (deadline) {
+      left = std::max(retry::Millis(0), std::chrono::floor<retry::Millis>(*deadline - rest::Context::Clock::now()));
+    }
+    const auto wait = retry::WaitBeforeRetry(attempt, retryAfter, retryAfter ? 0.0 : Jitter(), left);
+    if (!wait) return response;
+    TraceRetry(attempt + 1, limit + 1, *wait, response);
+    std::this_thread::sleep_for(Scaled(*wait));
+  }
 }
 
 util::Result<rest::HttpRequest> APIClient::makeRequest(rest::Request& request) {

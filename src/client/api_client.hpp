@@ -2,16 +2,20 @@
 // hands it a path template, its parameters (a RequestBuilder) and its status mapping (a
 // ResponseReader); the client joins the path to the base URL, puts the session's bearer token
 // and the default header fields on the request, sends it, turns transport failures into what
-// the user is told, refreshes the token once when the service answers 401 and sends the same
-// request again, and finally lets the reader turn the answer into a result or an error.
+// the user is told, sends a request again after a short wait when the service was unavailable
+// or the connection failed (client/retry_policy), refreshes the token once when the service
+// answers 401 and sends the same request again, and finally lets the reader turn the answer
+// into a result or an error.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kit/plugin/plugin_context.hpp"
+#include "kit/rest/context.hpp"
 #include "kit/rest/header.hpp"
 #include "kit/rest/http_client.hpp"
 #include "kit/rest/http_message.hpp"
@@ -68,7 +72,8 @@ class APIClient {
   APIResponse Patch(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader);
   APIResponse Delete(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader);
 
-  // Token, hook, exchange, one refresh and retry on 401, then the reader (which may be null).
+  // Token, hook, exchange (sent again, after a wait, while the outcome may be retried:
+  // client/retry_policy), one refresh and retry on 401, then the reader (which may be null).
   APIResponse SendRequest(kit::rest::Request& request, ResponseReader* reader);
   // One exchange of the request as it is, with the default header fields.
   util::Result<kit::rest::HttpResponse> Do(kit::rest::Request& request);
@@ -82,6 +87,11 @@ class APIClient {
  private:
   APIResponse Method(std::string method, std::string_view pathOrURL, const RequestBuilder& builder,
                      ResponseReader* reader);
+  using Deadline = std::optional<kit::rest::Context::Clock::time_point>;
+  // One exchange. With a deadline given, an empty one is set from the client's time limit and
+  // a set one bounds the exchange.
+  util::Result<kit::rest::HttpResponse> exchange(kit::rest::Request& request, Deadline* deadline);
+  util::Result<kit::rest::HttpResponse> sendWithRetries(kit::rest::Request& request);
   util::Error setToken(kit::rest::Request& request, const std::string& token);
   util::Result<kit::rest::HttpRequest> makeRequest(kit::rest::Request& request);
 

@@ -265,6 +265,7 @@ TEST_F(APIClientTest, OverallTimeLimit) {
   auto res = api.Get("/slow", builder, &reader);
   EXPECT_EQ(res.Err.text(), "context deadline exceeded");
   EXPECT_EQ(reader.reads, 0);
+  EXPECT_EQ(server.RequestCount(), 1u);  // a time limit that ran out is not retried
 }
 
 TEST(GetTimeoutTest, EnvironmentOverridesTheSession) {

@@ -83,6 +83,8 @@ inline const std::map<std::string, std::optional<std::string>> kCleanEnv = {
     {"https_proxy", std::nullopt},   {"NO_PROXY", std::nullopt},     {"no_proxy", std::nullopt},
     {"SSL_CERT_FILE", std::nullopt}, {"SSL_CERT_DIR", std::nullopt}, {"KAVEXCLOUD_HTTP_TIMEOUT", std::nullopt},
     {"LUMORA_HTTP_TIMEOUT", std::nullopt},
+    // Retries as a user gets them, with every wait between them a thousandth as long.
+    {"KAVEXCLOUD_HTTP_RETRIES", std::nullopt}, {"VG_TEST_RETRY_WAIT_SCALE", "0.001"},
 };
 
 }  // namespace vg::client::testing

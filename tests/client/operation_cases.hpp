@@ -79,6 +79,8 @@ struct StatusMap {
 
 template <class Client>
 void ExpectStatusMaps(test::HttpServer& server, Client& client, const std::vector<StatusMap<Client>>& maps) {
+  // Each case is one answer: a retry would read the next case's.
+  test::ScopedEnv noRetries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
   for (const auto& op : maps) {
     server.Enqueue(test::Reply::Empty(op.success));
     EXPECT_FALSE(op.call(client)) << op.name << " " << op.success;
@@ -116,6 +118,7 @@ inline void ExpectErrorAnswers(test::HttpServer& server, const std::function<uti
       {"503 with an empty body", test::Reply::Empty(503), Is<ServerError>,
        "Error response from server. Status code: 503; description: ."},
   };
+  test::ScopedEnv noRetries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
   for (const auto& c : cases) {
     server.Enqueue(c.reply);
     const auto err = call();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/http_server.hpp"
 #include "support/process.hpp"
 #include "support/session.hpp"
@@ -122,13 +124,20 @@ TEST_F(Connections, CreateWithoutNetworkReferenceDoesNotReadTheGateway) {
   EXPECT_EQ(server_.LastRequest().Body, R"({"name":"c1","network_type":"vpc"})");
 }
 
-TEST_F(Connections, CreateInJsonModeStillWarnsAndAsks) {
-  const auto r = Create({"--network-id", VpcCrn("acc-other")}, "yes\n", true);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "Cross account connection request\n");
-  EXPECT_EQ(r.out, kCrossWarning + kQuestion + "yes\n" +
-                       "{\n    \"id\": \"C1\",\n    \"name\": \"c1\",\n    \"network_id\": \"NET\",\n"
-                       "    \"network_type\": \"vpc\",\n    \"status\": \"attached\"\n}");
+// A script reads standard output as one JSON document; the dialogue goes to standard error.
+TEST_F(Connections, CreateInJsonModeAsksOnTheErrorStream) {
+  const auto yes = Create({"--network-id", VpcCrn("acc-other")}, "yes\n", true);
+  EXPECT_EQ(yes.status, 0) << yes.err;
+  EXPECT_EQ(yes.err, "Cross account connection request\n" + kCrossWarning + kQuestion + "yes\n");
+  const auto document = nlohmann::json::parse(yes.out, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << yes.out;
+  EXPECT_EQ(document, nlohmann::json::parse(kConnectionJson));
+
+  const auto no = Create({"--network-id", VpcCrn("acc-other")}, "n\n", true);
+  EXPECT_EQ(no.status, 0) << no.err;
+  EXPECT_EQ(no.out, "");
+  EXPECT_EQ(no.err, "Cross account connection request\n" + kCrossWarning + kQuestion + "n\nAborted.\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{kGatewayRead, kCreateCall, kGatewayRead}));
 }
 
 TEST_F(Connections, CreateAndUpdateWithoutRequiredOptionsFailBeforeAnyRequest) {

@@ -356,7 +356,8 @@ TEST_F(Gateways, ServiceFailuresPrintTheirTextAndEndWithStatusOne) {
        "FAILED\nFailed to list gateways.\n\n"},
   };
   for (const auto& c : cases) {
-    server_.Enqueue(c.reply);
+    // The service keeps failing, so a GET's retries end in the same answer.
+    server_.SetHandler([&](const RecordedRequest&) { return c.reply; });
     const auto r = Run(c.args);
     EXPECT_EQ(r.status, 1) << c.text;
     EXPECT_EQ(r.out, c.progress + Session() + "FAILED\n" + c.text + "\n\n");

@@ -126,7 +126,8 @@ TEST_F(Locations, ServiceFailuresTellWhatFailed) {
   const std::string vgerror = R"({"errors":[{"code":"not_found","message":"No such location"}],"trace":"tr-9"})";
   const std::string text = "FAILED\nError code: not_found\nError message: No such location\nTrace ID: tr-9\n\n\n";
 
-  server_.Enqueue(Reply::Json(500, vgerror));
+  // The service keeps failing, so the listing's retries end in the same answer.
+  server_.SetHandler([&](const RecordedRequest&) { return Reply::Json(500, vgerror); });
   const auto list = Run({"locations"});
   EXPECT_EQ(list.status, 1);
   EXPECT_EQ(list.out, "Listing Velora Service locations" + Session() + text);

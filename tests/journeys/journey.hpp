@@ -57,6 +57,7 @@ class Journey : public ::testing::Test {
         {"KAVEXCLOUD_COLOR", "false"},
         {"LANG", "C"},
         {"TZ", "UTC"},
+        {"VG_TEST_RETRY_WAIT_SCALE", "0.001"},
     };
     for (const auto& [k, v] : env_) env[k] = v;
     for (const auto& [k, v] : more) env[k] = v;

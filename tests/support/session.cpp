@@ -55,6 +55,9 @@ ProcessOptions SessionEnv(const std::string& dir, std::map<std::string, std::opt
       {"TZ", "UTC"},
       {"LC_ALL", std::nullopt},
       {"LC_MESSAGES", std::nullopt},
+      // Retries as a user gets them, with every wait between them a thousandth as long.
+      {"KAVEXCLOUD_HTTP_RETRIES", std::nullopt},
+      {"VG_TEST_RETRY_WAIT_SCALE", "0.001"},
   };
   for (auto& [k, v] : more) env[k] = v;
   return WithEnv(std::move(env), std::move(input));

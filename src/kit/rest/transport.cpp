@@ -520,6 +520,12 @@ class CurlTransport : public Transport {
               (r.ProtoMajor == 1 && r.ProtoMinor == 0 && !HasToken(connection, "keep-alive"));
   }
 
+  static bool Tunnelled(const CurlApi& api, CURL* h) {
+    long code = 0;
+    api.easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &code);
+    return code / 100 == 2;
+  }
+
   static Error Classify(const CurlApi& api, CURL* h, const Exchange& ex, CURLcode code, bool viaProxy) {
     std::string message = ex.error_buffer[0] ? ex.error_buffer : api.easy_strerror(code);
     auto make = [&](TransportErrorKind kind) { return Error::Make<TransportError>(kind, message); };
@@ -559,6 +565,17 @@ class CurlTransport : public Transport {
         return make(viaProxy ? TransportErrorKind::kProxyConnect : TransportErrorKind::kDial);
       case CURLE_COULDNT_RESOLVE_PROXY:
         return make(TransportErrorKind::kProxyConnect);
+      case CURLE_SEND_ERROR:
+      case CURLE_RECV_ERROR:
+      case CURLE_GOT_NOTHING:
+      case CURLE_SSL_CONNECT_ERROR: {
+        // Whether the server may have seen the request decides whether it can safely be sent again;
+        // a failure on the way through a proxy's tunnel stays as it was.
+        if (ex.saw_status || (viaProxy && ex.https && !Tunnelled(api, h))) return make(TransportErrorKind::kOther);
+        long sent = 0;
+        api.easy_getinfo(h, CURLINFO_REQUEST_SIZE, &sent);
+        return make(sent > 0 ? TransportErrorKind::kLostBeforeStatus : TransportErrorKind::kNotSent);
+      }
       case CURLE_PEER_FAILED_VERIFICATION: {
         long verify = 0;
         api.easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);

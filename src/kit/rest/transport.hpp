@@ -53,6 +53,8 @@ enum class TransportErrorKind {
   kCertificateUnknownAuthority,  // the certificate is signed by an unknown authority
   kCertificateInvalid,           // expired, not yet valid, not allowed for this use, ...
   kDial,                         // the connection could not be opened
+  kNotSent,                      // the connection failed before any byte of the request went out
+  kLostBeforeStatus,             // the connection ended after the request went out, before the status line
   kProxyConnect,                 // the proxy could not be reached or refused the tunnel
   kDeadlineExceeded,             // the exchange ran past its context's deadline
   kCanceled,                     // the exchange's context was cancelled

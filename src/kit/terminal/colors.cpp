@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kit/configuration/env.hpp"
+#include "util/environment.hpp"
 
 namespace vg::kit::terminal {
 namespace {
@@ -89,14 +90,17 @@ std::string Decolorize(std::string_view text) {
 
 bool TerminalSupportsColors() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabledFor(std::string_view setting, bool console) {
+bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view noColor, std::string_view term) {
   if (setting == "false") return false;
   if (setting == "true") return true;
+  // The user's general wish counts only where no setting of this program's own says anything.
+  if (setting.empty() && (!noColor.empty() || term == "dumb")) return false;
   return console;
 }
 
 bool ColorsEnabled() {
-  return ColorsEnabledFor(configuration::EnvColor.Get(), TerminalSupportsColors());
+  return ColorsEnabledFor(configuration::EnvColor.Get(), TerminalSupportsColors(), util::Getenv("NO_COLOR"),
+                          util::Getenv("TERM"));
 }
 
 void InitColorSupport() { Switch() = ColorsEnabled(); }

@@ -44,10 +44,12 @@ std::string Decolorize(std::string_view text);
 bool TerminalSupportsColors();
 
 // The colour decision: KAVEXCLOUD_COLOR (or LUMORA_COLOR when that is unset or empty) "false"
-// is off, "true" is on, anything else follows TerminalSupportsColors().
+// is off, "true" is on, any other non-empty value follows TerminalSupportsColors(). With neither
+// set, a non-empty NO_COLOR or TERM=dumb is off, else TerminalSupportsColors() decides.
 bool ColorsEnabled();
-// The same decision for a given setting and console state.
-bool ColorsEnabledFor(std::string_view setting, bool console);
+// The same decision for a given setting, console state, NO_COLOR and TERM.
+bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view noColor = {},
+                      std::string_view term = {});
 
 // Fixes the colour switch to ColorsEnabled(); done once when the program starts. Until then the
 // switch is decided on first use.

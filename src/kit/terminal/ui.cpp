@@ -26,6 +26,12 @@ void terminalUI::line(std::ostream& stream, std::string_view text) {
   stream.flush();
 }
 
+std::unique_ptr<UI> terminalUI::OnErrOut() {
+  auto ui = NewUI(*In, *ErrOut, *ErrOut);
+  ui->SetQuiet(quiet_);
+  return ui;
+}
+
 void terminalUI::Print(std::string_view text) { line(*Out, text); }
 
 void terminalUI::Say(std::string_view text) { line(*Out, text); }

@@ -72,6 +72,9 @@ class UI {
   virtual void Warn(std::string_view text) = 0;
   // Out, for raw output such as JSON.
   virtual std::ostream& Writer() = 0;
+  // A UI over the same input that writes everything to ErrOut: for the questions of a run whose
+  // standard output carries data only.
+  virtual std::unique_ptr<UI> OnErrOut() = 0;
 
   VG_UI_FORMATTED(Ask)
   VG_UI_FORMATTED(AskForPassword)
@@ -119,6 +122,7 @@ class terminalUI : public UI {
   void Verbose(std::string_view text) override;
   void Warn(std::string_view text) override;
   std::ostream& Writer() override { return *Out; }
+  std::unique_ptr<UI> OnErrOut() override;
 
   // ErrOut: the text and a line feed, quiet or not.
   void Error(std::string_view text);

@@ -157,22 +157,36 @@ void SayOk() {
 }
 
 TEST(Console, ColoursFollowTheConsoleUnlessTheSettingDecides) {
+  const char* on = "\x1B[32;1mOK\x1B[0m\r\n<END>";
+  const char* off = "OK\r\n<END>";
   const struct {
     const char* current;
     const char* older;
+    const char* noColor;
+    const char* term;
     bool console;
     const char* printed;
   } cases[] = {
-      {nullptr, nullptr, true, "\x1B[32;1mOK\x1B[0m\r\n<END>"},
-      {nullptr, nullptr, false, "OK\n<END>"},
-      {"false", nullptr, true, "OK\r\n<END>"},
-      {nullptr, "false", true, "OK\r\n<END>"},
-      {"true", nullptr, false, "\x1B[32;1mOK\x1B[0m\n<END>"},
+      {nullptr, nullptr, nullptr, "xterm", true, on},
+      {nullptr, nullptr, nullptr, "xterm", false, "OK\n<END>"},
+      {"false", nullptr, nullptr, "xterm", true, off},
+      {nullptr, "false", nullptr, "xterm", true, off},
+      {"true", nullptr, nullptr, "xterm", false, "\x1B[32;1mOK\x1B[0m\n<END>"},
+      // the user's general wishes, unless a setting of the program's own speaks
+      {nullptr, nullptr, "1", "xterm", true, off},
+      {nullptr, nullptr, "", "xterm", true, on},
+      {nullptr, nullptr, nullptr, "dumb", true, off},
+      {"", "", "1", "xterm", true, off},
+      {"true", nullptr, "1", "dumb", true, on},
+      {nullptr, "true", "1", "xterm", true, on},
   };
   for (const auto& c : cases) {
-    const std::string label = std::string(c.current ? c.current : "-") + "/" + (c.older ? c.older : "-");
+    const std::string label = std::string(c.current ? c.current : "-") + "/" + (c.older ? c.older : "-") + "/" +
+                              (c.noColor ? c.noColor : "-") + "/" + c.term;
     auto body = [&] {
       SetColorEnv(c.current, c.older);
+      c.noColor ? setenv("NO_COLOR", c.noColor, 1) : unsetenv("NO_COLOR");
+      setenv("TERM", c.term, 1);
       SayOk();
     };
     if (!c.console) {

@@ -158,9 +158,12 @@ util::Error Connection::Create(cli::Context& c) {
     auto gatewayAccount = ReadGatewayAccount(Context, UI, gatewayID, Version);
     if (!gatewayAccount) return utils::FailGotError(gatewayAccount.error(), UI);
     if (IsCrossAccount(*gatewayAccount, networkID, networkAccountID)) {
-      UI.Warn(T("Cross Account Warning Header"));
-      UI.Say(T("Cross Account Creation Warning Message"));
-      if (auto answer = Confirmed(UI, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
+      // With JSON output, standard output carries the one document: the dialogue goes to the error stream.
+      const auto onErrOut = json ? UI.OnErrOut() : nullptr;
+      kit::terminal::UI& dialogue = onErrOut ? *onErrOut : UI;
+      dialogue.Warn(T("Cross Account Warning Header"));
+      dialogue.Say(T("Cross Account Creation Warning Message"));
+      if (auto answer = Confirmed(dialogue, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
     }
   }
 
