@@ -35,7 +35,8 @@ void FillDocAddress(std::string& json) {
 // The catalogue a locale name stands for: the entry it names (a Chinese region read as its
 // script), else its language's default; empty when its language has no catalogue.
 std::string MatchLocale(std::string_view locale, std::string_view language) {
-  if (auto entry = supportedLocale(kit::i18n::ChineseScriptOf(kit::i18n::normalizeLocale(locale))); !entry.empty()) {
+  const auto name = kit::i18n::normalizeLocale(WithoutEncoding(locale));
+  if (auto entry = supportedLocale(kit::i18n::ChineseScriptOf(name)); !entry.empty()) {
     return entry;
   }
   return defaultLocaleForLang(language);

@@ -53,6 +53,7 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
       {"", "zh", "zh", "zh_Hans"},
       {"zh_TW", "en-US", "en", "zh_Hant"},
       {"zh-hk", "en-US", "en", "zh_Hant"},
+      {"zh_TW.UTF-8", "en-US", "en", "zh_Hant"},
       {"zh_CN", "en-US", "en", "zh_Hans"},
       {"", "zh-Hans", "zh", "zh_Hans"},
       {"", "zh-Hant", "zh", "zh_Hant"},
