@@ -4,7 +4,8 @@
 # It makes the ready tables with the program's own catalogue reader.
 add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp
                ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/json_scan.cpp
-               ${CMAKE_SOURCE_DIR}/src/util/ascii_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/utf8.cpp)
+               ${CMAKE_SOURCE_DIR}/src/util/ascii_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/json_text.cpp
+               ${CMAKE_SOURCE_DIR}/src/util/utf8.cpp)
 target_include_directories(vg_embed_resources PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(vg_embed_resources PRIVATE ZLIB::ZLIB)
 vg_warnings(vg_embed_resources)

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "models/utf8_repair.hpp"
 #include "util/json_nesting.hpp"
+#include "util/json_text.hpp"
 
 namespace vg::models {
 namespace {
@@ -45,7 +45,7 @@ util::Error TypeMismatch(const Json& j, std::string want) {
 }
 
 util::Result<Json> ParseJson(std::string_view text) {
-  const auto repaired = RepairUtf8(text);
+  const auto repaired = util::RepairJsonText(text);
   const std::string_view input = repaired ? std::string_view(*repaired) : text;
   const Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
     if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
@@ -57,8 +57,10 @@ util::Result<Json> ParseJson(std::string_view text) {
   try {
     // The refusal of deep documents only matters for deep ones; the parser runs faster without
     // a callback on every value.
-    if (util::JsonNesting(input) <= kMaxJsonDepth) return Json::parse(input.begin(), input.end());
-    return Json::parse(input.begin(), input.end(), limit);
+    Json doc = util::JsonNesting(input) <= kMaxJsonDepth ? Json::parse(input.begin(), input.end())
+                                                         : Json::parse(input.begin(), input.end(), limit);
+    if (auto nul = util::NulByteError(input)) return util::Error::Text("invalid JSON: " + *nul);
+    return doc;
   } catch (const TooDeep&) {
     return util::Error::Text("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const nlohmann::json::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "models/utf8_repair.hpp"
 #include "util/ascii_scan.hpp"
+#include "util/json_text.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::models {
@@ -60,26 +61,6 @@ bool DirectReader::Number(bool integerOnly, std::int64_t& out) {
   return true;
 }
 
-bool DirectReader::Hex4(std::uint32_t& out) {
-  if (text_.size() - pos_ < 4) return false;
-  out = 0;
-  for (int i = 0; i < 4; ++i) {
-    const char c = text_[pos_++];
-    std::uint32_t digit = 0;
-    if (IsDigit(c)) {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return false;
-    }
-    out = out * 16 + digit;
-  }
-  return true;
-}
-
 bool DirectReader::Escape(std::string& out) {
   ++pos_;  // the backslash
   if (pos_ == text_.size()) return false;
@@ -90,17 +71,10 @@ bool DirectReader::Escape(std::string& out) {
     out += kTo[at];
     return true;
   }
-  std::uint32_t code = 0;
-  if (c != 'u' || !Hex4(code)) return false;
-  if (code >= 0xDC00 && code <= 0xDFFF) return false;  // the second half of a pair, alone
-  if (code >= 0xD800 && code <= 0xDBFF) {
-    std::uint32_t low = 0;
-    if (text_.compare(pos_, 2, "\\u") != 0) return false;
-    pos_ += 2;
-    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-  }
-  util::AppendUtf8(out, code);
+  if (c != 'u') return false;
+  const auto code = util::UnicodeEscape(text_, pos_);
+  if (!code) return false;
+  util::AppendUtf8(out, *code);
   return true;
 }
 

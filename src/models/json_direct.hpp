@@ -4,9 +4,10 @@
 //
 // The reader takes only plain, well-formed input of the record's shape and gives up (nullopt)
 // on anything else: a member of the wrong type, a member given twice, bytes that are not UTF-8,
-// a lone surrogate escape, an integer beyond 18 digits, a fraction or an exponent where an
+// an integer beyond 18 digits, a fraction or an exponent where an
 // integer belongs, an exponent anywhere, an escaped or non-ASCII member name in a record, deep
-// nesting, a byte-order mark, trailing text. The caller then decodes through the tree, which
+// nesting, a byte-order mark, trailing text (a NUL byte too). A lone surrogate escape reads as
+// U+FFFD, as in the tree (util/json_text). The caller then decodes through the tree, which
 // words the error or repairs the text exactly as it always has. Whenever this reader answers,
 // its value is the one the tree gives.
 #pragma once
@@ -76,7 +77,6 @@ class DirectReader {
   }
   bool Literal(std::string_view word);
   bool Escape(std::string& out);
-  bool Hex4(std::uint32_t& out);
   bool Number(bool integerOnly, std::int64_t& out);
 
   std::string_view text_;

@@ -27,25 +27,4 @@ std::size_t WellFormedUtf8Length(std::string_view text, std::size_t i) {
   return 0;
 }
 
-std::optional<std::string> RepairUtf8(std::string_view text) {
-  std::optional<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!out && static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t n = WellFormedUtf8Length(text, i);
-    if (n == 0 && !out) out.emplace(text.substr(0, i));
-    if (n == 0) {
-      out->append("\xEF\xBF\xBD");
-      ++i;
-      continue;
-    }
-    if (out) out->append(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
 }  // namespace vg::models

@@ -1,6 +1,7 @@
 #include "util/json_scan.hpp"
 
 #include "util/ascii_scan.hpp"
+#include "util/json_text.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::util {
@@ -59,31 +60,11 @@ bool JsonScanner::Escape(std::string& out) {
     return true;
   }
   if (e != 'u' || !unicode_escapes_) return false;
-  char32_t cp = 0;
-  if (!Hex4(cp)) return false;
-  if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-  if (cp >= 0xD800 && cp <= 0xDBFF) {
-    if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u') return false;
-    pos_ += 2;
-    char32_t low = 0;
-    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-  }
-  AppendUtf8(out, cp);
-  return true;
-}
-
-bool JsonScanner::Hex4(char32_t& value) {
-  if (pos_ + 4 > s_.size()) return false;
-  value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const char h = s_[pos_++];
-    value <<= 4;
-    if (h >= '0' && h <= '9') value |= h - '0';
-    else if (h >= 'a' && h <= 'f') value |= h - 'a' + 10;
-    else if (h >= 'A' && h <= 'F') value |= h - 'A' + 10;
-    else return false;
-  }
+  // Catalogues are this reader's only text with \u escapes, and their full parser refuses a
+  // lone surrogate: so does this reader, to leave the error to it.
+  const auto cp = UnicodeEscape(s_, pos_, false);
+  if (!cp) return false;
+  AppendUtf8(out, *cp);
   return true;
 }
 

@@ -33,7 +33,6 @@ class JsonScanner {
  private:
   bool Escape(std::string& out);
   bool unicode_escapes_;
-  bool Hex4(char32_t& value);
 };
 
 }  // namespace vg::util

@@ -165,6 +165,36 @@ TEST_F(Gateways, ShowPrintsTheTableWithRoutingCreatedAndResourceGroup) {
   }
 }
 
+TEST_F(Gateways, CreatedYearsAreWrittenWithFourDigitsInEveryZone) {
+  const auto body = [](const json& created) {
+    json gw = GatewayJson("gw-1");
+    gw["created_at"] = created;
+    return gw.dump();
+  };
+  const std::string unset = "0001-01-01T00:00:00+00:00";
+  // New York kept its local mean time (-4:56:02) before standard zones.
+  const std::string unsetInNewYork = "0000-12-31T19:03:58-04:56";
+  const struct {
+    std::string body, tz, created;
+  } cases[] = {
+      {GatewayJson("gw-1", {{"created_at", nullptr}}).dump(), "UTC", unset},
+      {body(nullptr), "UTC", unset},
+      {body("0001-01-01T00:00:00Z"), "UTC", unset},
+      {body("0001-01-01T00:00:00Z"), "America/New_York", unsetInNewYork},
+      {GatewayJson("gw-1", {{"created_at", nullptr}}).dump(), "America/New_York", unsetInNewYork},
+      {body("0999-05-06T07:08:09.120Z"), "UTC", "0999-05-06T07:08:09.12+00:00"},
+      {body("0012-01-01T00:00:00Z"), "Asia/Tokyo", "0012-01-01T09:18:59+09:18"},
+      {body("9999-12-31T23:59:59Z"), "Asia/Tokyo", "10000-01-01T08:59:59+09:00"},
+  };
+  for (const auto& c : cases) {
+    server_.Enqueue(Reply::Json(200, c.body));
+    const auto r = Run({"gateway", "gw-1"}, "", {{"TZ", c.tz}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nCreated             " + c.created + "   \n"), std::string::npos) << c.body << " in " << c.tz
+                                                                                              << "\n" << r.out;
+  }
+}
+
 TEST_F(Gateways, LabelsFollowTheSessionLocaleAndAlignByDisplayWidth) {
   Configure({{"Locale", "ja_JP"}});
   server_.Enqueue(Reply::Json(200, GatewayJson("gw-1").dump()));

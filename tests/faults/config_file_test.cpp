@@ -3,6 +3,8 @@
 // still gets a refreshed pair: the file is rewritten in place.)
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "faults/fault_run.hpp"
@@ -32,6 +34,11 @@ TEST_F(ConfigFile, FileThatIsNotAUsableDocumentStopsTheRunAndIsKept) {
       {"binary", std::string("\0\x01\xff\xfe", 4), "not valid JSON: parse error at line 1, column 1: syntax error"},
       {"nested too deep", R"({"IAMToken":"Bearer x","Deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
        "not valid JSON: JSON nested deeper than 512 levels"},
+      // The parser would stop at the NUL byte; the file is all of its bytes.
+      {"NUL after the document", whole + std::string("\0junk", 5),
+       "not valid JSON: parse error at line " + std::to_string(std::count(whole.begin(), whole.end(), '\n') + 1) +
+           ", column " + std::to_string(whole.size() - whole.rfind('\n')) +
+           ": syntax error while parsing value - unexpected NUL byte; expected end of input"},
   };
   for (const auto& c : cases) {
     WriteHostFile(c.content);
@@ -43,6 +50,26 @@ TEST_F(ConfigFile, FileThatIsNotAUsableDocumentStopsTheRunAndIsKept) {
     EXPECT_EQ(ReadFile(ConfigPath()), c.content) << c.name;
     EXPECT_EQ(Mode(ConfigPath()), 0600u) << c.name;
     EXPECT_EQ(server_.RequestCount(), 0u) << c.name;
+  }
+}
+
+TEST_F(ConfigFile, LoneSurrogateEscapesReadAsReplacementCharacters) {
+  const struct {
+    std::string escaped, shown;
+  } cases[] = {
+      {R"(Team \ud800 A)", "Team \uFFFD A"},
+      {R"(\udc00\ud83d\ude00\ud800)", "\uFFFD\U0001F600\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    std::string content = SessionConfig().dump(2);
+    const std::string name = R"("Name": "Test Account")";
+    content.replace(content.find(name), name.size(), R"("Name": ")" + c.escaped + '"');
+    WriteHostFile(content);
+    server_.Enqueue(Reply::Json(200, R"({"velora_gateways":[]})"));
+    const auto r = Run({"gateways"});
+    EXPECT_EQ(r.status, 0) << c.escaped << ": " << r.err;
+    EXPECT_EQ(r.out.rfind("Listing gateways under account " + c.shown + " as user user@example.com...\n", 0), 0u)
+        << c.escaped << ": " << r.out;
   }
 }
 

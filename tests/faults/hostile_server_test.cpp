@@ -157,6 +157,49 @@ TEST_F(HostileServer, BytesThatAreNotUtf8AreShownAsReplacementCharacters) {
                             "FAILED\nError code: not\uFFFD\nError message: gone\uFFFD\nTrace ID: t\uFFFD\n\n\n");
 }
 
+TEST_F(HostileServer, LoneSurrogateEscapesAreShownAsReplacementCharacters) {
+  const std::string page =
+      R"({"limit":50,"velora_gateways":[{"id":"g1","name":"odd \ud800 name"},{"id":"g2","name":"\udc00\ud83d\ude00"}]})";
+  server_.Enqueue(Reply::Json(200, page));
+  const auto table = Run({"gateways"});
+  ASSERT_EQ(table.status, 0) << table.out << table.err;
+  EXPECT_NE(table.out.find("Name                odd \uFFFD name   \n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("Name                \uFFFD\U0001F600   \n"), std::string::npos) << table.out;
+
+  server_.Enqueue(Reply::Json(200, page));
+  const auto json = Run({"gateways", "--output", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc[0]["name"], "odd \uFFFD name");
+  EXPECT_EQ(doc[1]["name"], "\uFFFD\U0001F600");
+
+  server_.Enqueue(Reply::Json(404, R"({"errors":[{"code":"gone","message":"no \udfff here"}],"trace":"t"})"));
+  const auto failed = Run({"gateway", "g1"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "Listing gateway for GatewayID: g1" + Session() +
+                            "FAILED\nError code: gone\nError message: no \uFFFD here\nTrace ID: t\n\n\n");
+}
+
+TEST_F(HostileServer, TextAfterTheDocumentFailsItWhateverTheBytes) {
+  const std::string page = R"({"limit":50,"velora_gateways":[{"id":"g1"}]})";
+  const struct {
+    std::string tail, text;
+  } cases[] = {
+      {" junk", "invalid JSON: parse error at line 1, column 46: syntax error while parsing value - invalid literal; "
+                "last read: '\"g1\"}]} j'; expected end of input"},
+      {std::string("\0junk", 5),
+       "invalid JSON: parse error at line 1, column 45: syntax error while parsing value - unexpected NUL byte; "
+       "expected end of input"},
+      {std::string("\n\0", 2),
+       "invalid JSON: parse error at line 2, column 1: syntax error while parsing value - unexpected NUL byte; "
+       "expected end of input"},
+  };
+  for (const auto& c : cases) {
+    server_.Enqueue(Reply::Json(200, page + c.tail));
+    ExpectListFailure(Run({"gateways"}), c.text, c.tail);
+  }
+}
+
 TEST_F(HostileServer, ErrorBodyNestedTooDeepIsAnUnreadableError) {
   server_.Enqueue(Reply::Json(404, R"({"errors":)" + Nested(100000) + "}"));
   const auto r = Run({"gateway", "gw-1"});

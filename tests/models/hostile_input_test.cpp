@@ -82,14 +82,55 @@ TEST(HostileInput, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
   EXPECT_EQ(ok->Name, "caf\xc3\xa9 \xf0\x9f\x98\x80");
 }
 
+TEST(HostileInput, LoneSurrogateEscapesReadAsReplacementCharacters) {
+  const struct {
+    std::string escaped;
+    std::string text;
+  } cases[] = {
+      {R"(\ud800)", "\uFFFD"},
+      {R"(\udfff)", "\uFFFD"},
+      {R"(a\ud800b)", "a\uFFFDb"},
+      {R"(\ud800\u0041)", "\uFFFDA"},
+      {R"(\ud800\ud800\udc00)", "\uFFFD\U00010000"},
+      {R"(\udc00\ud800)", "\uFFFD\uFFFD"},
+      {R"(\ud800\n)", "\uFFFD\n"},
+      {R"(\ufffd)", "\uFFFD"},
+      {R"(\\ud800)", "\\ud800"},  // an escaped backslash, then plain letters
+      {"\\ud800\xff", "\uFFFD\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    const std::string body = R"({"name":")" + c.escaped + R"(","id":"g1"})";
+    const auto g = FromJson<Gateway>(body);
+    ASSERT_TRUE(g.ok()) << c.escaped << ": " << g.error().text();
+    EXPECT_EQ(g->Name, c.text) << c.escaped;
+    EXPECT_EQ(g->ID, "g1");
+    EXPECT_EQ(*FromJsonTree<Gateway>(body), *g) << c.escaped;
+  }
+  // A bad escape is still an error, wherever a surrogate stands before it.
+  EXPECT_FALSE(FromJson<Gateway>(R"({"name":"\ud800\u12"})").ok());
+}
+
+TEST(HostileInput, ANulByteIsTextAfterTheValueLikeAnyOther) {
+  const std::string nul("{\"id\":\"g1\"}\0junk", 16);
+  const auto g = FromJson<Gateway>(nul);
+  ASSERT_FALSE(g.ok());
+  EXPECT_EQ(g.error().text(),
+            "invalid JSON: parse error at line 1, column 12: syntax error while parsing value - unexpected NUL byte; "
+            "expected end of input");
+  EXPECT_FALSE(FromJson<Gateway>(std::string("{\"id\":\"g1\"}\n\n \0", 15)).ok());
+  EXPECT_EQ(FromJson<Gateway>("{\"id\":\"g1\"} junk").error().text(),
+            "invalid JSON: parse error at line 1, column 13: syntax error while parsing value - invalid literal; "
+            "last read: '\"g1\"} j'; expected end of input");
+}
+
 TEST(HostileInput, MalformedDocumentsGiveCleanErrors) {
   const std::string bodies[] = {
       "",
       "<html><body>502 Bad Gateway</body></html>",
       "{} x",
       "{\"name\":\"a",
-      R"({"name":"\ud800"})",
       std::string("{\"name\":\"a\0b\"}", 13),
+      std::string("\0{}", 3),
       "{\"name\":\"\x01\"}",
       "\xff\xfe{}",
       "{\"name\":\"x\",}",

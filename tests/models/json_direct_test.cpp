@@ -34,6 +34,8 @@ TEST(DirectDecoding, AnswersWhatTheTreeAnswers) {
       "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"
       R"(","created_at":"2020-03-31T12:00:00.123456+05:30"}]})",
       "null",
+      // Lone surrogates read as U+FFFD.
+      R"({"velora_gateways":[{"name":"\udc00\ud800x\ud800\u0041\uDBFF\ud800\udc00\\ud800","id":"\ud800"}]})",
   };
   for (const auto& page : pages) {
     const auto direct = DecodeDirect<GetVeloraGatewaysOKBody>(page);
@@ -63,9 +65,6 @@ TEST(DirectDecoding, LeavesTheUnusualToTheTree) {
       {"bytes that are not UTF-8", "{\"name\":\"a\xff\xc3\"}"},
       {"UTF-8 outside a string", "{\"name\":\"a\"\xc2\xa0}"},
       {"byte-order mark", "\xef\xbb\xbf{}"},
-      {"second half of a pair alone", R"({"name":"\udc00"})"},
-      {"first half of a pair alone", R"({"name":"\ud800x"})"},
-      {"pair with a bad second half", R"({"name":"\ud800\u0041"})"},
       {"bad escape", R"({"name":"\x"})"},
       {"short unicode escape", R"({"name":"\u12"})"},
       {"control character in a string", "{\"name\":\"a\tb\"}"},
@@ -75,6 +74,7 @@ TEST(DirectDecoding, LeavesTheUnusualToTheTree) {
       {"date-time that does not parse", R"({"created_at":"yesterday"})"},
       {"date-time of the wrong type", R"({"created_at":1})"},
       {"trailing text", R"({"name":"x"} {})"},
+      {"trailing text after a NUL byte", std::string("{\"name\":\"x\"}\0junk", 17)},
       {"trailing comma", R"({"name":"x",})"},
       {"missing colon", R"({"name" "x"})"},
       {"unterminated", R"({"name":"x")"},

@@ -4,24 +4,10 @@
 #include <limits>
 
 #include "util/json_nesting.hpp"
-#include "util/utf8.hpp"
+#include "util/json_text.hpp"
 
 namespace vg::kit::configuration {
 namespace {
-
-// The bytes with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
-std::string RepairUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) {
-    if (util::DecodeUtf8(bytes, i, n)) {
-      out.append(bytes.substr(i, n));
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
-  }
-  return out;
-}
 
 // The library prefixes its messages with "[json.exception.parse_error.101] "; the reader
 // gains nothing from that part.
@@ -72,11 +58,13 @@ util::Result<Json> ParseJson(std::string_view bytes) {
     return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   };
   try {
-    const std::string text = RepairUtf8(bytes);
+    const auto repaired = util::RepairJsonText(bytes);
+    const std::string_view text = repaired ? std::string_view(*repaired) : bytes;
     // Only a deep document needs the depth check on every value, which slows the parser.
-    if (util::JsonNesting(text) <= kMaxJsonDepth) return Json::parse(text);
-    Json doc = Json::parse(text, limit_depth);
+    Json doc = util::JsonNesting(text) <= kMaxJsonDepth ? Json::parse(text.begin(), text.end())
+                                                        : Json::parse(text.begin(), text.end(), limit_depth);
     if (too_deep) return nested_too_deep();
+    if (auto nul = util::NulByteError(text)) return util::Error::Text(*nul);
     return doc;
   } catch (const Json::exception& e) {
     if (too_deep) return nested_too_deep();

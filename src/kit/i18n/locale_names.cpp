@@ -1,10 +1,21 @@
 #include "kit/i18n/locale_names.hpp"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cctype>
 
 namespace vg::kit::i18n {
 namespace {
+
+// Regions whose Chinese is written in the traditional or the simplified script.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChineseScripts{{
+    {"zh-cn", "zh-hans"},
+    {"zh-sg", "zh-hans"},
+    {"zh-hk", "zh-hant"},
+    {"zh-mo", "zh-hant"},
+    {"zh-tw", "zh-hant"},
+}};
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -56,6 +67,13 @@ std::vector<std::string> ParseLanguageTags(std::string_view text) {
     start = end + 1;
   }
   return tags;
+}
+
+std::string ChineseScriptOf(std::string tag) {
+  for (const auto& [region, script] : kChineseScripts) {
+    if (tag == region) return std::string(script);
+  }
+  return tag;
 }
 
 }  // namespace vg::kit::i18n

@@ -18,4 +18,9 @@ std::string LangOfLocale(std::string_view locale);
 // or a part is not 1 to 8 letters and digits) is left out.
 std::vector<std::string> ParseLanguageTags(std::string_view text);
 
+// A Chinese tag in normal form read as the script its region writes (zh-tw -> zh-hant,
+// zh-cn -> zh-hans), since the catalogues are named by script; any other tag unchanged. The
+// plug-in's and the kit's choices both go through it, so one run never mixes the two scripts.
+std::string ChineseScriptOf(std::string tag);
+
 }  // namespace vg::kit::i18n

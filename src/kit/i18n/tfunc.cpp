@@ -1,6 +1,5 @@
 #include "kit/i18n/tfunc.hpp"
 
-#include <array>
 #include <utility>
 
 #include "kit/i18n/assets.hpp"
@@ -12,21 +11,6 @@ namespace {
 
 constexpr std::string_view kEnglish = "en_US";
 constexpr std::string_view kSuffix = ".all.json";
-
-// Region tags of Chinese read as the script the catalogues are written in.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kChineseScripts{{
-    {"zh-cn", "zh-hans"},
-    {"zh-sg", "zh-hans"},
-    {"zh-hk", "zh-hant"},
-    {"zh-tw", "zh-hant"},
-}};
-
-std::string ScriptOf(std::string tag) {
-  for (const auto& [region, script] : kChineseScripts) {
-    if (tag == region) return std::string(script);
-  }
-  return tag;
-}
 
 // The first supported locale that equals `prefix` or continues it with further parts.
 const std::pair<const std::string, std::string>* Served(const std::map<std::string, std::string>& supported,
@@ -86,7 +70,7 @@ util::Result<TranslateFunc> Tfunc(const std::vector<std::string>& sources) {
     if (source.empty()) continue;
     if (source == kEnglish) break;
     for (const auto& read : ParseLanguageTags(source)) {
-      auto prefix = ScriptOf(read);
+      auto prefix = ChineseScriptOf(read);
       for (;;) {
         if (const auto* hit = Served(supported, prefix)) {
           if (auto err = loadAsset(hit->second)) return err;

@@ -28,11 +28,36 @@ std::string TypeName(const Json& value) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Shortest decimal that reads back as the same double, never in exponent form.
+// The shortest decimal that reads back as the same double, written without an exponent. The
+// fixed form of to_chars is shortest only among fixed texts: for 1e23 it gives every digit of
+// the double's exact value (99999999999999991611392), so the shortest digits come from the
+// scientific form and are placed around the point here.
 std::string FixedText(double value) {
-  char buffer[400];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  if (ec != std::errc()) return {};
+  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const auto e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  std::string out;
+  std::string_view mantissa = text.substr(0, e);
+  if (mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits(mantissa.substr(0, 1));
+  if (mantissa.size() > 2) digits.append(mantissa.substr(2));  // past "d."
+  // The point stands after `point` digits; before the first one when it is not positive.
+  const long point = exponent + 1L;
+  if (point <= 0) {
+    out.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out.append(digits).append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point)).append(".").append(digits, static_cast<std::size_t>(point));
+  }
+  return out;
 }
 
 std::optional<std::string> ToText(const Json& value) {

@@ -10,8 +10,6 @@ namespace {
 constexpr std::array<const char*, 3> kLocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG"};
 constexpr std::array<std::string_view, 2> kNoLocale{"C", "POSIX"};
 
-std::string_view WithoutEncoding(std::string_view locale) { return locale.substr(0, locale.find_first_of(".@")); }
-
 std::string EnvironmentLocale() {
   for (const char* name : kLocaleVariables) {
     const char* value = std::getenv(name);
@@ -26,6 +24,8 @@ std::string EnvironmentLocale() {
 }
 
 }  // namespace
+
+std::string_view WithoutEncoding(std::string_view locale) { return locale.substr(0, locale.find_first_of(".@")); }
 
 std::string LanguageOfLocale(std::string_view locale) {
   locale = WithoutEncoding(locale);

@@ -24,6 +24,9 @@ class EnvironmentLocaleDetector : public Detector {
   std::string DetectLocale() const override;
 };
 
+// The locale name without an encoding or modifier: anything from the first "." or "@" dropped.
+std::string_view WithoutEncoding(std::string_view locale);
+
 // The text before the first "-" or "_" once anything from the first "." or "@" is dropped.
 std::string LanguageOfLocale(std::string_view locale);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "kit/i18n/assets.hpp"
+#include "kit/i18n/locale_names.hpp"
 #include "kit/i18n/store.hpp"
 #include "plugin/i18n/assets.hpp"
 #include "plugin/i18n/doc_address.hpp"
@@ -31,24 +32,30 @@ void FillDocAddress(std::string& json) {
   }
 }
 
-// A locale name matched against the catalogues: the entry it names, else its language's
-// default, else English.
+// The catalogue a locale name stands for: the entry it names (a Chinese region read as its
+// script), else its language's default; empty when its language has no catalogue.
 std::string MatchLocale(std::string_view locale, std::string_view language) {
-  if (auto entry = supportedLocale(locale); !entry.empty()) return entry;
-  if (auto entry = defaultLocaleForLang(language); !entry.empty()) return entry;
-  return std::string(kEnglish);
+  const auto name = kit::i18n::normalizeLocale(WithoutEncoding(locale));
+  if (auto entry = supportedLocale(kit::i18n::ChineseScriptOf(name)); !entry.empty()) {
+    return entry;
+  }
+  return defaultLocaleForLang(language);
 }
 
 }  // namespace
 
 util::Result<TranslateFunc> Init(const std::function<std::string()>& storedLocale, const Detector& detector) {
   const auto stored = storedLocale ? storedLocale() : std::string();
-  if (stored.empty()) return initWithLocale(MatchLocale(detector.DetectLocale(), detector.DetectLanguage()));
-  auto func = initWithLocale(stored);
-  if (func || !func.error().is<kit::i18n::AssetNotFoundError>()) return func;
-  // A stored locale spelled unlike the catalogue names (en-US) or without a catalogue (nl_NL)
-  // must not keep the plug-in from starting.
-  return initWithLocale(MatchLocale(stored, LanguageOfLocale(stored)));
+  if (!stored.empty()) {
+    auto func = initWithLocale(stored);
+    if (func || !func.error().is<kit::i18n::AssetNotFoundError>()) return func;
+    // A stored locale spelled unlike the catalogue names (en-US, zh_TW) takes the catalogue it
+    // names; one whose language has none (nl_NL) must not keep the plug-in from starting, and
+    // the user's environment says more about the language they read than English would.
+    if (auto entry = MatchLocale(stored, LanguageOfLocale(stored)); !entry.empty()) return initWithLocale(entry);
+  }
+  auto entry = MatchLocale(detector.DetectLocale(), detector.DetectLanguage());
+  return initWithLocale(entry.empty() ? std::string(kEnglish) : entry);
 }
 
 util::Result<TranslateFunc> initWithLocale(const std::string& locale) {

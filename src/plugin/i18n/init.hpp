@@ -22,9 +22,11 @@ inline constexpr std::array<std::string_view, 10> SUPPORTED_LOCALES{
 
 // Chooses the locale and returns its translation function, with the catalogue loaded. A stored
 // locale (the host configuration's, empty for none) that names a catalogue is taken as it is;
-// one that does not (en-US, nl_NL) is matched like a detected locale. Without a stored locale the
-// detector's locale is matched: the supported entry it names, else its language's default
-// locale, else en_US. Fails only when a catalogue of the build does not load.
+// one spelled otherwise (en-US, zh_TW) is matched like a detected locale, and one whose
+// language has no catalogue (nl_NL) counts as none. Without a stored locale the detector's
+// locale is matched: the supported entry it names (zh_TW, zh_HK and zh_MO name zh_Hant), else
+// its language's default locale, else en_US. Fails only when a catalogue of the build does not
+// load.
 util::Result<TranslateFunc> Init(const std::function<std::string()>& storedLocale, const Detector& detector);
 
 util::Result<TranslateFunc> initWithLocale(const std::string& locale);

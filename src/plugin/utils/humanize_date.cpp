@@ -1,6 +1,5 @@
 #include "plugin/utils/humanize_date.hpp"
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -59,28 +58,34 @@ char* Put2(char* p, long v) {
   return p + 2;
 }
 
+// A year in at least four digits, with a sign when it lies before year 0: the unset time seen
+// west of Greenwich falls in year 0 (0000-12-31), and a year is never written shorter.
+char* PutYear(char* p, long long year) {
+  if (year < 0) *p++ = '-';
+  unsigned long long rest = year < 0 ? 0ULL - static_cast<unsigned long long>(year) : year;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  while (n < 4) digits[n++] = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
 // The moment in the local zone: date and time, "." and `millis` unless empty, the offset.
 // The time zone rules stay with the C library, which reads them once; the text is made by hand
-// rather than by strftime and printf, which cost more than the rest together.
+// rather than by strftime and printf, which cost more than the rest together. A zone's offset
+// may carry seconds (local mean time before standard zones): they are dropped from the offset,
+// as the time of day still shows them.
 std::string LocalText(std::time_t when, std::string_view millis) {
   std::tm local{};
   localtime_r(&when, &local);
   const long offset = local.tm_gmtoff / 60;
   const long abs = offset < 0 ? -offset : offset;
-  const long year = local.tm_year + 1900L;
-  const auto twoDigits = [](long v) { return v >= 0 && v <= 99; };
-  if (year < 1000 || year > 9999 || !twoDigits(local.tm_mon + 1) || !twoDigits(local.tm_mday) ||
-      !twoDigits(local.tm_hour) || !twoDigits(local.tm_min) || !twoDigits(local.tm_sec) || !twoDigits(abs / 60)) {
-    // Years of other lengths and odd fields are written as the C library writes them.
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
-    std::string out = buf;
-    if (!millis.empty()) out.append(".").append(millis);
-    std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', abs / 60, abs % 60);
-    return out + buf;
-  }
-  char text[40];  // "YYYY-MM-DDThh:mm:ss" 19, ".mmm" 4, "+hh:mm" 6
-  char* p = Put2(Put2(text, year / 100), year % 100);
+  char text[64];  // "-YYYY...-MM-DDThh:mm:ss" at most 41, ".mmm" 4, "+hh:mm" 6
+  char* p = PutYear(text, local.tm_year + 1900LL);
   *p++ = '-';
   p = Put2(p, local.tm_mon + 1);
   *p++ = '-';
@@ -96,7 +101,7 @@ std::string LocalText(std::time_t when, std::string_view millis) {
     for (const char digit : millis.substr(0, 3)) *p++ = digit;
   }
   *p++ = offset < 0 ? '-' : '+';
-  p = Put2(p, abs / 60);
+  p = Put2(p, abs / 60 % 100);
   *p++ = ':';
   p = Put2(p, abs % 60);
   return std::string(text, p);

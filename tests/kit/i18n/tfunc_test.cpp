@@ -45,6 +45,7 @@ TEST_F(TfuncTest, ChoosesTheKitCatalogueOfTheFirstUsableLocale) {
       {{"zh"}, "zh_Hans"},
       {{"zh_TW"}, "zh_Hant"},
       {{"zh-hk"}, "zh_Hant"},
+      {{"zh_MO"}, "zh_Hant"},
       {{"zh_Hant"}, "zh_Hant"},
       {{"de_AT"}, "de_DE"},
       {{"fr"}, "fr_FR"},

@@ -44,6 +44,27 @@ TEST_F(PluginConfigTest, MissingFileIsCreatedEmptyInAnOwnerOnlyDirectory) {
   EXPECT_TRUE(loadErrors_.empty());
 }
 
+TEST_F(PluginConfigTest, NumbersReadAsTextAreTheirShortestDecimalWithoutExponent) {
+  auto& config = Open(R"({"a": 1e23, "b": 1.5e-7, "c": -0.25, "d": 123.456, "e": 5e-324, "f": 1.7976931348623157e308,
+    "g": -1e23, "h": 100, "i": 0.1, "j": 12345678901234567890e10})");
+  const struct {
+    const char* key;
+    std::string text;
+  } cases[] = {
+      {"a", "100000000000000000000000"},
+      {"b", "0.00000015"},
+      {"c", "-0.25"},
+      {"d", "123.456"},
+      {"e", "0." + std::string(323, '0') + "5"},
+      {"f", "17976931348623157" + std::string(292, '0')},
+      {"g", "-100000000000000000000000"},
+      {"h", "100"},
+      {"i", "0.1"},
+      {"j", "12345678901234568" + std::string(13, '0')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(config.GetString(c.key).value, c.text) << c.key;
+}
+
 TEST_F(PluginConfigTest, ScalarConversions) {
   auto& config = Open(R"({"num": 2.9, "neg": -2.9, "hex": "0x10", "oct": "017", "octo": "-0o17", "bin": "0b101",
     "dec": "42", "T": "T", "f": "f", "yes": "yes", "bool": true, "text": "abc", "float": "1.5e3", "big": 1e21,

@@ -78,12 +78,19 @@ TEST(HandshakeLocale, FollowsTheEnvironmentWithoutAStoredLocale) {
   } cases[] = {
       {{"", std::nullopt, "ko_KR.UTF-8"}, "ko_KR"},
       {{"", "fr_CA.UTF-8", "ko_KR.UTF-8"}, "fr_FR"},
-      {{"", "zh_TW.UTF-8", std::nullopt}, "zh_Hans"},
+      {{"", "zh_TW.UTF-8", std::nullopt}, "zh_Hant"},
+      {{"", std::nullopt, "zh_HK.UTF-8"}, "zh_Hant"},
+      {{"", std::nullopt, "zh_SG.UTF-8"}, "zh_Hans"},
       {{"", "C", "de_DE.UTF-8"}, "en_US"},
       {{"", std::nullopt, std::nullopt}, "en_US"},
       // A stored locale spelled unlike the catalogue names still starts the plug-in.
       {{"en-US", std::nullopt, "de_DE.UTF-8"}, "en_US"},
       {{"pt-br", std::nullopt, "de_DE.UTF-8"}, "pt_BR"},
+      {{"zh_TW", std::nullopt, "de_DE.UTF-8"}, "zh_Hant"},
+      // One whose language has no catalogue counts as none.
+      {{"nl_NL", std::nullopt, "fr_FR.UTF-8"}, "fr_FR"},
+      {{"xx_YY", "zh_MO.UTF-8", "de_DE.UTF-8"}, "zh_Hant"},
+      {{"nl_NL", std::nullopt, std::nullopt}, "en_US"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.env.storedLocale + "/" + c.env.lcAll.value_or("-") + "/" + c.env.lang.value_or("-"));

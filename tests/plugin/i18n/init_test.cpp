@@ -44,8 +44,17 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
   } cases[] = {
       {"fr_FR", "ja-JP", "ja", "fr_FR"},
       {"", "pt-BR", "pt", "pt_BR"},
-      {"", "zh-TW", "zh", "zh_Hans"},
+      // Chinese by region: the traditional script for Taiwan, Hong Kong and Macao.
+      {"", "zh-TW", "zh", "zh_Hant"},
+      {"", "zh-HK", "zh", "zh_Hant"},
+      {"", "zh-MO", "zh", "zh_Hant"},
       {"", "zh-CN", "zh", "zh_Hans"},
+      {"", "zh-SG", "zh", "zh_Hans"},
+      {"", "zh", "zh", "zh_Hans"},
+      {"zh_TW", "en-US", "en", "zh_Hant"},
+      {"zh-hk", "en-US", "en", "zh_Hant"},
+      {"zh_TW.UTF-8", "en-US", "en", "zh_Hant"},
+      {"zh_CN", "en-US", "en", "zh_Hans"},
       {"", "zh-Hans", "zh", "zh_Hans"},
       {"", "zh-Hant", "zh", "zh_Hant"},
       {"", "en-GB", "en", "en_US"},
@@ -59,8 +68,11 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
       {"it-it", "de-DE", "de", "it_IT"},
       {"ja", "de-DE", "de", "ja_JP"},
       {"es_MX.UTF-8", "de-DE", "de", "es_ES"},
-      {"nl_NL", "de-DE", "de", "en_US"},
-      {"../en_US", "de-DE", "de", "en_US"},
+      // A stored locale whose language has no catalogue counts as none.
+      {"nl_NL", "de-DE", "de", "de_DE"},
+      {"xx_YY", "zh-TW", "zh", "zh_Hant"},
+      {"nl_NL", "", "", "en_US"},
+      {"../en_US", "de-DE", "de", "de_DE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("stored '" + c.stored + "', detected '" + c.detected + "'");

@@ -51,7 +51,8 @@ TEST_F(HumanizeDateTest, KeepsAnythingElseAsItCame) {
   }
 }
 
-// The C library's own reading of a valid time: timegm, localtime_r, strftime and printf.
+// The C library's own reading of a valid time: timegm, localtime_r, strftime and printf, with
+// the year in at least four digits (strftime's %Y writes year 1 as "1").
 std::string LibraryForm(const models::DateTime& d) {
   std::tm utc{};
   utc.tm_year = d.year - 1900;
@@ -64,8 +65,11 @@ std::string LibraryForm(const models::DateTime& d) {
   std::tm local{};
   localtime_r(&when, &local);
   char buf[64];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+  const long long year = local.tm_year + 1900LL;
+  std::snprintf(buf, sizeof buf, "%s%04lld", year < 0 ? "-" : "", year < 0 ? -year : year);
   std::string out = buf;
+  std::strftime(buf, sizeof buf, "-%m-%dT%H:%M:%S", &local);
+  out += buf;
   char millis[8];
   std::snprintf(millis, sizeof millis, "%03d", d.nanosecond / 1000000);
   std::string ms = millis;
@@ -94,6 +98,7 @@ TEST_F(HumanizeDateTest, ATimeAsReadShowsAsItsTextAndAsTheCLibraryHasIt) {
       "2038-01-19T03:14:08Z",     "2100-06-30T12:00:00Z",      // past 32 bits; past the zone files' lists
       "1000-01-01T00:00:00Z",     "1000-01-01T12:00:00Z",      // a local year of three digits west of UTC
       "0001-01-01T00:00:00Z",     "9999-12-31T23:59:59.999Z",  // the ends: local years 0 and 10000
+      "0000-01-01T00:00:00Z",     "0099-06-15T12:00:00Z",      // local year -1 west of UTC; two digits
   };
   for (const char* zone : zones) {
     SetZone(zone);
