@@ -106,6 +106,13 @@ TEST_F(Output, ClosedStandardDescriptorsAreHeldSoNoFileTakesTheirPlace) {
   EXPECT_NE(logged.find("REQUEST:"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("GatewayID"), std::string::npos) << logged;
 
+  // Standard error closed: the trace cannot be written there, and the run says so by its status.
+  options = Options({{"KAVEXCLOUD_TRACE", "true"}});
+  options.closed = {2};
+  const auto untraced = RunVgCli({"gateway", "gw-1"}, options);
+  EXPECT_EQ(untraced.status, 1);
+  EXPECT_NE(untraced.out.find("GatewayID           gw-1   \n"), std::string::npos) << untraced.out;
+
   // A closed standard input reads as empty, never from a file the run opened (the host file).
   options = Options();
   options.closed = {0};
