@@ -93,6 +93,17 @@ TEST_F(Output, AReaderThatClosedThePipeEndsTheRunQuietly) {
   }
 }
 
+TEST_F(Output, ANonBlockingPipeThatIsFullForNowIsWaitedFor) {
+  const auto whole = Run({"gateways"});
+  ASSERT_EQ(whole.status, 0);
+  ProcessOptions options = Options();
+  options.stdout_nonblocking = true;
+  const auto r = RunVgCli({"gateways"}, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == whole.out) << r.out.size() << " bytes of " << whole.out.size();
+}
+
 TEST_F(Output, ClosedStandardDescriptorsAreHeldSoNoFileTakesTheirPlace) {
   // With standard output closed, the trace file would otherwise open as descriptor 1 and
   // receive the command's table.

@@ -60,6 +60,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   // With no reader left before the child starts, its first write to standard output finds the
   // pipe closed.
   bool out_open = true;
+  if (options.stdout_nonblocking) fcntl(out[1], F_SETFL, O_NONBLOCK);
   if (options.stdout_reader_gone) {
     close(out[0]);
     out_open = false;

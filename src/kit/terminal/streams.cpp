@@ -1,5 +1,6 @@
 #include "kit/terminal/streams.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A caller's non-blocking pipe that is full for now: wait until it takes more.
+      pollfd ready{fd, POLLOUT, 0};
+      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      errno = EAGAIN;
+    }
     if (n <= 0) {
       if (FirstWriteError() == 0) FirstWriteError() = n < 0 ? errno : EIO;
       return false;
