@@ -61,6 +61,7 @@ TEST_F(Output, OutputThatCannotBeWrittenEndsWithStatusOneAndSaysWhy) {
       {{"gateways", "--output", "json"}, false, full},  // written in pieces as it goes
       {{"gateways"}, false, full},
       {{"SendMetadata"}, false, full},
+      {{"gateways", "--help"}, false, full},
       {{"gateway", "gw-1"}, true, closed},
       {{"SendMetadata"}, true, closed},
   };
