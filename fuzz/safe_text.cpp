@@ -1,5 +1,6 @@
 // Text from outside shown on the terminal. Whatever the bytes, what is shown is valid UTF-8
-// holding no control character but tab and line feed (no C0, DEL or C1, so no escape sequence),
+// holding no control character but line feed (no C0, DEL or C1, so no escape sequence; no tab) and
+// no bidirectional override or isolate,
 // keeps every printable character of the text in order, and is shown unchanged when made
 // harmless a second time. The copy-free form shows the same, and the quick sixteen-byte scans
 // that let the printers skip their careful paths answer as a look at each byte does.
@@ -17,7 +18,10 @@ namespace {
 using namespace vg;
 using fuzz::Check;
 
-bool IsControl(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7f && c <= 0x9f); }
+bool IsControl(char32_t c) {
+  const bool reordering = (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+  return (c < 0x20 && c != '\n') || (c >= 0x7f && c <= 0x9f) || reordering;
+}
 
 // The printable characters of `text`, in order, as UTF-8 (each invalid byte and control left out).
 std::string Printable(std::string_view text) {
@@ -40,7 +44,7 @@ std::size_t Run(std::string_view text, Pred pred) {
 
 void CheckScans(std::string_view text) {
   const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7f; };
-  const auto terminal = [&](unsigned char c) { return printable(c) || c == '\t' || c == '\n'; };
+  const auto terminal = [&](unsigned char c) { return printable(c) || c == '\n'; };
   const auto json = [](unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
   };
@@ -63,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(fuzz::FindControl(shown) == std::string::npos, "a control character reached the terminal", text, shown);
   for (std::size_t pos = 0; pos < shown.size();) {
     std::size_t length = 1;
-    Check(util::DecodeUtf8(shown, pos, length).has_value(), "the shown text is not valid UTF-8", text, shown);
+    const auto c = util::DecodeUtf8(shown, pos, length);
+    Check(c.has_value(), "the shown text is not valid UTF-8", text, shown);
+    Check(!IsControl(*c), "a tab or a reordering character reached the terminal", text, shown);
     pos += length;
   }
   // The escapes add only printable ASCII, so the text's own characters appear as a subsequence.

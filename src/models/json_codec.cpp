@@ -1,6 +1,7 @@
 #include "models/json_codec.hpp"
 
 #include <limits>
+#include <new>
 
 #include "util/json_nesting.hpp"
 #include "util/json_text.hpp"
@@ -65,6 +66,8 @@ util::Result<Json> ParseJson(std::string_view text) {
     return util::Error::Text("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const nlohmann::json::exception& e) {
     return util::Error::Text(ParseErrorText(e));
+  } catch (const std::bad_alloc&) {
+    throw;  // running out of memory is the run's crash, not a fault of the document
   } catch (const std::exception& e) {
     return util::Error::Text(std::string("invalid JSON: ") + e.what());
   }

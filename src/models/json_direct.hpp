@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -181,8 +182,10 @@ std::optional<T> DecodeDirect(std::string_view text) {
     T value{};
     if (!DirectRead(r, value) || !r.End()) return std::nullopt;
     return value;
+  } catch (const std::bad_alloc&) {
+    throw;  // running out of memory is the run's crash: a second reader would only run out again
   } catch (const std::exception&) {
-    return std::nullopt;  // out of memory: the tree reader words it
+    return std::nullopt;  // the tree reader words anything else
   }
 }
 

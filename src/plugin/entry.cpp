@@ -6,14 +6,18 @@
 
 #include "kit/plugin/start.hpp"
 #include "kit/terminal/colors.hpp"
+#include "kit/terminal/descriptors.hpp"
 #include "kit/terminal/streams.hpp"
 #include "plugin/i18n/startup.hpp"
 #include "plugin/velora_cli_plugin.hpp"
+#include "util/memory_reserve.hpp"
 
 namespace vg::plugin {
 
 int Main(int argc, char** argv) {
-  kit::terminal::UseLargeOutputBuffer();
+  kit::terminal::HoldClosedStandardDescriptors();
+  kit::terminal::InitOutputStreams();
+  util::HoldMemoryReserve(8 << 20);  // a parsed page of 60,000 gateways needs about 1 MiB to be let go
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Catalogue texts are translated as they are built, so the locale is fixed first.
   if (auto err = i18n::InitTranslations()) {
@@ -22,7 +26,7 @@ int Main(int argc, char** argv) {
   }
   kit::terminal::InitColorSupport();
   VeloraCliPlugin plugin;
-  return kit::plugin::StartWithArgs(plugin, args);
+  return kit::terminal::FinishOutput(kit::plugin::StartWithArgs(plugin, args));
 }
 
 }  // namespace vg::plugin

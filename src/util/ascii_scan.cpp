@@ -28,11 +28,9 @@ struct Printable {
 };
 
 struct TerminalPlain {
-  static constexpr bool Good(unsigned char c) { return Printable::Good(c) || c == '\t' || c == '\n'; }
+  static constexpr bool Good(unsigned char c) { return Printable::Good(c) || c == '\n'; }
 #if defined(__SSE2__)
-  static __m128i Bad(__m128i b) {
-    return Or(_mm_andnot_si128(Or(Equal(b, '\t'), Equal(b, '\n')), BelowBlank(b)), Equal(b, 0x7F));
-  }
+  static __m128i Bad(__m128i b) { return Or(_mm_andnot_si128(Equal(b, '\n'), BelowBlank(b)), Equal(b, 0x7F)); }
 #endif
 };
 

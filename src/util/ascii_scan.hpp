@@ -12,7 +12,7 @@ namespace vg::util {
 // Whether every byte is printable ASCII (0x20-0x7E): one terminal column a byte, no colour.
 bool IsPrintableAscii(std::string_view text);
 
-// Whether every byte is printable ASCII, tab or line feed: text a terminal shows as it is.
+// Whether every byte is printable ASCII or line feed: text a terminal shows as it is.
 bool IsPlainTerminalText(std::string_view text);
 
 // The length of the leading run of bytes that a JSON string literal holds as they are: 0x20-0x7F

@@ -36,9 +36,11 @@ class BlockBuffer : public std::streambuf {
   std::vector<char*> blocks_;
 };
 
+// Memory that cannot be had is thrown on as std::bad_alloc rather than turned into a bad stream:
+// a rendering cut short must never pass for a whole one.
 class BlockStream : public std::ostream {
  public:
-  BlockStream() : std::ostream(&buffer_) {}
+  BlockStream() : std::ostream(&buffer_) { exceptions(std::ios::badbit); }
 
   std::size_t size() const { return buffer_.size(); }
   void WriteTo(std::ostream& out) const { buffer_.WriteTo(out); }

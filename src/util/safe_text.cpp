@@ -8,7 +8,11 @@
 namespace vg::util {
 namespace {
 
-bool IsHarmfulByte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c >= 0x7f; }
+bool IsHarmfulByte(unsigned char c) { return (c < 0x20 && c != '\n') || c >= 0x7f; }
+
+// Characters shown by their code: the C1 controls and the invisible marks that reorder the text
+// around them.
+bool ShownAsCode(char32_t c) { return c <= 0x9f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069); }
 
 void AppendHex(std::string& out, const char* format, unsigned value) {
   char buf[8];
@@ -35,7 +39,7 @@ std::string Rendered(std::string_view text) {
     const auto decoded = DecodeUtf8(text, pos, length);
     if (!decoded) {
       AppendHex(out, "\\x%02x", c);
-    } else if (*decoded <= 0x9f) {
+    } else if (ShownAsCode(*decoded)) {
       AppendHex(out, "\\u%04x", static_cast<unsigned>(*decoded));
     } else {
       out.append(text.substr(pos, length));

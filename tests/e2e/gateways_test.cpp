@@ -436,6 +436,42 @@ TEST_F(Gateways, OutsideTextCannotDriveTheTerminal) {
   EXPECT_EQ(server_.LastRequest().Target, "/v1/velora_gateways/gw%1B%5B1%3B1H?version=2020-03-31");
 }
 
+TEST_F(Gateways, TabsAndReorderingMarksAreShownByTheirCodes) {
+  // A raw tab breaks the columns; a right-to-left override in another account's name would
+  // reorder what the user reads after it. Both are shown, in tables, messages and echoed answers;
+  // JSON keeps them exact.
+  const std::string rlo = "\xe2\x80\xae", isolate = "\xe2\x81\xa6";
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"a\tb", "a\\x09b"},
+      {"gw-" + rlo + "txt.exe", "gw-\\u202etxt.exe"},
+      {isolate + "x\xe2\x81\xa9", "\\u2066x\\u2069"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    server_.Enqueue(Reply::Json(200, GatewayJson("gw-1", {{"name", c.name}}).dump()));
+    const auto table = Run({"gateway", "gw-1"});
+    EXPECT_NE(table.out.find("Name                " + c.shown + "   \n"), std::string::npos) << table.out;
+
+    server_.Enqueue(Reply::Json(200, GatewayJson("gw-1", {{"name", c.name}}).dump()));
+    const auto exact = Run({"gateway", "gw-1", "--output", "json"});
+    EXPECT_NE(exact.out.find("\"name\": " + json(c.name).dump() + ","), std::string::npos) << exact.out;
+
+    server_.Enqueue(Reply::Json(404, json{{"errors", {{{"message", c.name}}}}, {"trace", "t"}}.dump()));
+    const auto failed = Run({"gateway", "gw-1"});
+    EXPECT_NE(failed.out.find("\nError message: " + c.shown + "\n"), std::string::npos) << failed.out;
+  }
+
+  // An answer piped to a confirmation is echoed harmlessly before it is judged (its bytes from
+  // 0x80 up are read as Latin-1: 0x9B is the one-character CSI).
+  const auto echoed = Run({"gateway-delete", "gw-1"}, "y\t\x9b" "2J\x1b[2J\n");
+  EXPECT_EQ(echoed.status, 1);
+  EXPECT_EQ(echoed.out,
+            "This will delete gateway gw-1 and cannot be undone. Continue [y/N] ?> y\\x09\\u009b2J\\x1b[2J\n");
+}
+
 TEST_F(Gateways, AnIDIsOnePathSegmentWhateverItHolds) {
   // An ID from a script or another account's listing must not point a delete at another resource.
   const struct {

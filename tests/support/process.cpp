@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,11 +57,32 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
+  // With no reader left before the child starts, its first write to standard output finds the
+  // pipe closed.
+  bool out_open = true;
+  if (options.stdout_nonblocking) fcntl(out[1], F_SETFL, O_NONBLOCK);
+  if (options.stdout_reader_gone) {
+    close(out[0]);
+    out_open = false;
+  }
+
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (!options.stdout_file.empty()) {
+      const int fd = open(options.stdout_file.c_str(), O_WRONLY);
+      if (fd < 0) _exit(126);
+      dup2(fd, 1);
+      close(fd);
+    }
+    for (const int fd : options.closed) close(fd);
+    if (options.sigpipe_ignored) signal(SIGPIPE, *options.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    if (options.address_space) {
+      const rlimit limit{*options.address_space, *options.address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) _exit(126);
     execve(args[0], args.data(), envp.data());
     _exit(127);
@@ -79,7 +101,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   } else {
     fcntl(in_fd, F_SETFL, O_NONBLOCK);
   }
-  bool out_open = true, err_open = true;
+  bool err_open = true;
   char buf[65536];
   while (out_open || err_open) {
     pollfd fds[3];
@@ -112,7 +134,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     }
   }
   if (in_fd >= 0) close(in_fd);
-  close(out[0]);
+  if (!options.stdout_reader_gone) close(out[0]);
   close(err[0]);
   int st = 0;
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {

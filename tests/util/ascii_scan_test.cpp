@@ -10,7 +10,7 @@ namespace vg::util {
 namespace {
 
 bool Printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
-bool TerminalPlain(unsigned char c) { return Printable(c) || c == '\t' || c == '\n'; }
+bool TerminalPlain(unsigned char c) { return Printable(c) || c == '\n'; }
 bool JsonPlain(unsigned char c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
 }
@@ -37,7 +37,7 @@ TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
   for (std::size_t length : {1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
     for (int value = 0; value < 256; ++value) {
       for (std::size_t at = 0; at < length; ++at) {
-        for (const char other : {'a', '\t', '\x7f'}) {
+        for (const char other : {'a', '\n', '\x7f'}) {
           std::string text(length, 'a');
           text[length - 1 - at % length] = other;
           text[at] = static_cast<char>(value);
@@ -58,7 +58,7 @@ TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
 }
 
 TEST(AsciiScan, SafeTextHandsPlainTextBackWithoutACopy) {
-  const std::string plain = "crn:v1:lumora:public:velora-gateway::a/0a1b\tline\n";
+  const std::string plain = "crn:v1:lumora:public:velora-gateway::a/0a1b line\n";
   std::string storage;
   EXPECT_EQ(SafeText(plain, storage).data(), plain.data());
   EXPECT_TRUE(storage.empty());

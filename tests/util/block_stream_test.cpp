@@ -1,7 +1,12 @@
 #include "util/block_stream.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -49,6 +54,39 @@ TEST(BlockStream, EmptyAndExactlyFullBlocks) {
   std::ostringstream out;
   full.WriteTo(out);
   EXPECT_TRUE(out.str() == block + "y");
+}
+
+TEST(BlockStream, MemoryThatCannotBeHadIsThrownNotTurnedIntoABadStream) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
+#endif
+#endif
+  // A rendering cut short must not pass for a whole one: in a child limited to a few blocks
+  // more than it already has, writing on must end in std::bad_alloc, not in a bad stream.
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    unsigned long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t size = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 5 * BlockBuffer::kBlockSize;
+    const rlimit limit{size, size};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    BlockStream held;
+    const std::string piece(4000, 'x');
+    try {
+      while (held) held << piece;
+    } catch (const std::bad_alloc&) {
+      _exit(held.size() > 0 ? 0 : 2);
+    }
+    _exit(1);  // the stream went bad instead
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ TEST(SafeText, ControlCharactersBecomeVisibleAndTheRestStays) {
     std::string out;
   } cases[] = {
       {"gw-1 Ünïcödé 東京 ✓", "gw-1 Ünïcödé 東京 ✓"},
-      {"a\tb\nc", "a\tb\nc"},
+      {"a\tb\nc", "a\\x09b\nc"},                    // a tab would break a table's columns
+      {"\xe2\x80\xae" "evil\xe2\x80\xac", "\\u202e" "evil\\u202c"},  // RLO ... PDF: the override and its end
+      {"\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9", "\\u202a\\u2066\\u2069"},  // the edges of both ranges
+      // The neighbours of both ranges stay.
+      {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
       {"\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
       {"over\rwrite\b", "over\\x0dwrite\\x08"},
       {"nul\0end"s, "nul\\x00end"},

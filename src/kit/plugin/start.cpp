@@ -1,27 +1,13 @@
 #include "kit/plugin/start.hpp"
 
 #include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "kit/i18n/tfunc.hpp"
 #include "kit/plugin/plugin_context.hpp"
+#include "kit/terminal/streams.hpp"
 
 namespace vg::kit::plugin {
 namespace {
-
-// One write for the whole document, so the host never reads half of it; a failed write is not
-// reported (the host notices the missing document).
-void WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 // The command run: the session's context, the kit speaking the session's language, then the
 // plug-in's own run.
@@ -46,7 +32,8 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
   PluginMetadata metadata = plugin.GetMetadata();
   if (args.size() == 1 && args[0] == "SendMetadata") {
     metadata.SDKVersion = kKitVersion;
-    WriteAll(STDOUT_FILENO, EncodeMetadata(metadata));
+    // One write for the whole document, so the host never reads half of it.
+    terminal::WriteOutputWhole(EncodeMetadata(metadata));
     return 0;
   }
   return CommandRun(plugin, metadata, args);

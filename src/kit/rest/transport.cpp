@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -201,6 +202,7 @@ struct Exchange {
 
   HttpResponse response;
   bool saw_status = false;
+  bool out_of_memory = false;  // a callback could not store what arrived
   std::vector<std::pair<std::string, std::string>> fields;  // of the last response, in order
   char error_buffer[CURL_ERROR_SIZE] = {};
 };
@@ -260,6 +262,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   ex->Received(n);
   body.append(data, n);
   return n;
+}
+
+// Running out of memory inside a callback must not unwind through libcurl's frames: the exchange
+// is stopped and the failure thrown again once libcurl has returned.
+template <size_t (*Callback)(char*, size_t, size_t, void*)>
+size_t Guarded(char* data, size_t size, size_t count, void* user) {
+  try {
+    return Callback(data, size, count, user);
+  } catch (const std::bad_alloc&) {
+    static_cast<Exchange*>(user)->out_of_memory = true;
+    return 0;
+  }
 }
 
 size_t OnUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -479,9 +493,9 @@ class CurlTransport : public Transport {
     }
     setPtr(CURLOPT_HTTPHEADER, headers);
 
-    setPtr(CURLOPT_HEADERFUNCTION, reinterpret_cast<const void*>(&OnHeader));
+    setPtr(CURLOPT_HEADERFUNCTION, reinterpret_cast<const void*>(&Guarded<OnHeader>));
     setPtr(CURLOPT_HEADERDATA, &ex);
-    setPtr(CURLOPT_WRITEFUNCTION, reinterpret_cast<const void*>(&OnBody));
+    setPtr(CURLOPT_WRITEFUNCTION, reinterpret_cast<const void*>(&Guarded<OnBody>));
     setPtr(CURLOPT_WRITEDATA, &ex);
     setLong(CURLOPT_NOPROGRESS, 0);
     setPtr(CURLOPT_XFERINFOFUNCTION, reinterpret_cast<const void*>(&OnProgress));
@@ -501,6 +515,7 @@ class CurlTransport : public Transport {
     // header list goes now.
     api.easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     api.slist_free_all(headers);
+    if (ex.out_of_memory || code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
 
     if (code != CURLE_OK) return Classify(api, h, ex, code, !proxy.empty());
     if (!ex.saw_status) return Error::Make<TransportError>(TransportErrorKind::kOther, "malformed HTTP response");

@@ -10,6 +10,7 @@
 #include "kit/terminal/colors.hpp"
 #include "kit/terminal/password.hpp"
 #include "kit/terminal/streams.hpp"
+#include "util/safe_text.hpp"
 
 namespace vg::kit::terminal {
 
@@ -137,8 +138,9 @@ Result<std::string> Prompt::read(std::string_view question) {
   if (options_.HideInput) {
     *Writer << '\n';
   } else if (answer && !interactive) {
-    // Piped answers appear in the output as if they had been typed.
-    *Writer << *answer << '\n';
+    // Piped answers appear in the output as if they had been typed, made as harmless as any other
+    // text from outside: a script's answer may carry escape sequences.
+    *Writer << util::SafeText(*answer) << '\n';
   }
   Writer->flush();
   return answer;

@@ -22,15 +22,15 @@ inline void Send(util::JsonWriter& w, std::ostream& out) {
 
 }  // namespace json_output_detail
 
-// Flushes JSON output written to `out`. Writing failures go to the trace only; the command still
-// succeeds.
+// Flushes JSON output written to `out`. A writing failure is noted in the trace; the run reports
+// it when it ends (status 1).
 inline void FlushJSON(std::ostream& out) {
   out.flush();
   if (!out) kit::trace::Logger().Println({"Unable to write JSON response:\n", "write error"});
 }
 
-// The result in its wire form, indented by four blanks, with no line feed after it. Writing
-// failures go to the trace only; the command still succeeds.
+// The result in its wire form, indented by four blanks, with no line feed after it. A writing
+// failure is reported when the run ends.
 template <class T>
 void WriteJSON(const T& data, kit::terminal::UI& ui) {
   util::JsonWriter w(4);
