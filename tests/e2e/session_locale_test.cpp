@@ -37,7 +37,8 @@ TEST_F(SessionLocale, ChineseRegionsReadInTheirScriptAndUnservedLocalesFollowThe
   for (const auto& c : cases) {
     Configure({{"Locale", c.stored}});
     server_.Enqueue(Reply::Json(500, R"({"errors":[{"message":"down"}],"trace":"t"})"));
-    const auto r = Run({"gateways"}, "", {{"LANG", c.lang}});
+    // One failed answer is all this needs: no retry of the 500.
+    const auto r = Run({"gateways"}, "", {{"LANG", c.lang}, {"KAVEXCLOUD_HTTP_RETRIES", "0"}});
     const std::string why = "stored '" + c.stored + "', LANG " + c.lang.value_or("unset");
     EXPECT_EQ(r.status, 1) << why;
     EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << why << "\n" << r.out;
