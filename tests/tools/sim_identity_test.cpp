@@ -48,6 +48,9 @@ TEST(SimIdentity, RefusalsUseTheIdentityServicesErrorCodes) {
       {"grant_type=refresh_token", 400, "LXNIM0407E"},
       {"grant_type=client_credentials", 400, "LXNIM0111E"},
       {"username=user%40example.com", 400, "LXNIM0109E"},
+      // A pair that is no valid form encoding counts as not sent.
+      {"grant_type=password&username=user%4", 400, "LXNIM0109E"},
+      {"grant_type=password&username=user%zz", 400, "LXNIM0109E"},
   };
   for (const auto& c : cases) {
     const Reply r = api.Token(c.form);

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/encoding.hpp"
 #include "util/base64.hpp"
+#include "util/url.hpp"
 
 namespace vg::tools::host {
 namespace {
@@ -64,12 +64,12 @@ util::Result<LoginTokens> RequestPasswordGrant(const LoginRequest& request) {
   client.enable_server_certificate_verification(request.verify_tls);
   if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca) client.set_ca_cert_path(ca);
 
-  common::FormFields form = {{"grant_type", "password"}, {"username", request.username}};
-  if (!request.password.empty()) form.emplace_back("password", request.password);
-  form.emplace_back("response_type", "cloud_iam");
+  util::Values form = {
+      {"grant_type", {"password"}}, {"username", {request.username}}, {"response_type", {"cloud_iam"}}};
+  if (!request.password.empty()) form["password"] = {request.password};
   const httplib::Headers headers = {{"Authorization", "Basic " + util::Base64Encode(request.client)},
                                     {"Accept", "application/json"}};
-  auto res = client.Post(url->path + "/identity/token", headers, common::EncodeForm(form),
+  auto res = client.Post(url->path + "/identity/token", headers, util::EncodeQuery(form),
                          "application/x-www-form-urlencoded");
   if (!res) return util::Error::Text("cannot reach " + request.iam_endpoint + ": " + DescribeFailure(res, client));
 

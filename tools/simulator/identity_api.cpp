@@ -1,10 +1,10 @@
 #include "simulator/identity_api.hpp"
 
-#include "common/encoding.hpp"
 #include "simulator/crypto.hpp"
 #include "simulator/http_util.hpp"
 #include "simulator/wire.hpp"
 #include "util/base64.hpp"
+#include "util/url.hpp"
 
 namespace vg::tools::simulator {
 namespace {
@@ -44,14 +44,21 @@ util::Error CheckClient(const httplib::Request& req, const std::string& expected
   return {};
 }
 
-util::Result<TokenPair> Grant(Simulator& sim, const common::FormFields& form) {
-  const std::string grant = common::FormValue(form, "grant_type").value_or("");
+// The last value a form body gives `name`, if any.
+std::optional<std::string> FormValue(const util::Values& form, const std::string& name) {
+  const auto it = form.find(name);
+  if (it == form.end() || it->second.empty()) return std::nullopt;
+  return it->second.back();
+}
+
+util::Result<TokenPair> Grant(Simulator& sim, const util::Values& form) {
+  const std::string grant = FormValue(form, "grant_type").value_or("");
   if (grant == "refresh_token") {
     // A missing refresh_token is presented as the empty token, which is simply invalid.
-    return sim.identity.RefreshGrant(common::FormValue(form, "refresh_token").value_or(""));
+    return sim.identity.RefreshGrant(FormValue(form, "refresh_token").value_or(""));
   }
   if (grant == "password") {
-    const auto username = common::FormValue(form, "username");
+    const auto username = FormValue(form, "username");
     if (!username || username->empty()) return Refusal(400, kMissingParameter, "Parameter username is missing");
     return sim.identity.PasswordGrant(*username);
   }
@@ -64,10 +71,11 @@ void Token(Simulator& sim, const httplib::Request& req, httplib::Response& res) 
   if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
     return SendIdentityError(res, Refusal(400, kMissingParameter, "The body must be form-encoded"));
   }
-  const auto form = common::ParseForm(req.body);
+  // A pair that is no valid form encoding is left out, as if it had not been sent.
+  const util::Values form = util::ParseQuery(req.body);
   auto pair = Grant(sim, form);
   if (!pair) return SendIdentityError(res, pair.error());
-  sim.stats.CountGrant(common::FormValue(form, "grant_type").value_or(""));
+  sim.stats.CountGrant(FormValue(form, "grant_type").value_or(""));
   SendJson(res, 200,
            Json{{"access_token", pair->access_token},
                 {"refresh_token", pair->refresh_token},
