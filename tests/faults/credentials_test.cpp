@@ -63,7 +63,9 @@ TEST_F(Credentials, ServiceRedirectsKeepTheBearerTokenInItsOrigin) {
   service.Enqueue(Reply::Empty(307).With("Location", "/v1/velora_gateways?limit=50&version=2020-03-31&moved=1"));
   service.Enqueue(Reply::Json(200, kEmptyPage));
   EXPECT_EQ(list().status, 0);
-  EXPECT_EQ(service.LastRequest().Header("Authorization"), SessionConfig()["IAMToken"].get<std::string>());
+  // The stored token, not a freshly made session's: its times would differ across a second's edge.
+  EXPECT_EQ(service.LastRequest().Header("Authorization"),
+            json::parse(ReadFile(ConfigPath()))["IAMToken"].get<std::string>());
 }
 
 TEST_F(Credentials, IdentityExchangeFollowsNoRedirectToAnotherOrigin) {
