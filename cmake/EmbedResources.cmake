@@ -1,13 +1,10 @@
-# Compiles files into a library, gzip-compressed, behind one generated function that returns
-# their table (see src/kit/i18n/embedded_file.hpp). Everything happens on this machine: the
-# build tool below compresses with zlib.
-# It makes the ready tables with the program's own catalogue reader.
+# Compiles message catalogues into a library, gzip-compressed, behind one generated function that
+# returns their table (see src/kit/i18n/embedded_file.hpp), each with its ready table. Everything
+# happens on this machine: the build tool below compresses with zlib and reads each catalogue
+# with the program's own catalogue reader; a file it cannot read fails the build.
 add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp
-               ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/json_scan.cpp
-               ${CMAKE_SOURCE_DIR}/src/util/ascii_scan.cpp ${CMAKE_SOURCE_DIR}/src/util/json_text.cpp
-               ${CMAKE_SOURCE_DIR}/src/util/utf8.cpp)
-target_include_directories(vg_embed_resources PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(vg_embed_resources PRIVATE ZLIB::ZLIB)
+               ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_json.cpp)
+target_link_libraries(vg_embed_resources PRIVATE vg_util nlohmann_json::nlohmann_json ZLIB::ZLIB)
 vg_warnings(vg_embed_resources)
 
 # vg_embed_resources(TARGET vg_kit FUNCTION vg::kit::i18n::KitEmbeddedFiles

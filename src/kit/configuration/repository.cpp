@@ -331,11 +331,14 @@ std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler on_error) {
                                     std::make_unique<DiskPersistor>(ConfigFilePath()), std::move(on_error));
 }
 
-std::optional<std::string> QuickStoredLocale() {
+std::string StoredLocale() {
   const std::string path = ConfigFilePath();
   std::string bytes;
-  if (path.empty() || ReadFileBytes(path, bytes) != 0) return std::nullopt;
-  return QuickLocale(bytes);
+  if (!path.empty() && ReadFileBytes(path, bytes) == 0) {
+    if (auto quick = QuickLocale(bytes)) return *std::move(quick);
+  }
+  // An unreadable host file only means no stored locale.
+  return NewCoreConfig([](const util::Error&) {})->Locale();
 }
 
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::unique_ptr<Persistor> cf_persistor,

@@ -139,10 +139,12 @@ using Repository = ReadWriter;
 
 // The store over the host's files, at the paths the environment selects now.
 std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler on_error);
-// The locale stored in the main file at the path the environment selects now, read without
-// loading the store: every start needs it before anything else. nullopt when the file cannot be
-// read or is in an unusual shape; a store then reads it in full (and makes a missing file).
-std::optional<std::string> QuickStoredLocale();
+// The locale stored in the main file at the path the environment selects now, as a store reads
+// it; empty when there is none or the file cannot be loaded. Every start needs it before anything
+// else, so a file in the plain shape has that one member read (QuickLocale) and the store's full
+// load is left to the commands that use the session; any other file, a missing one included
+// (which the store then makes), is read by a store whose load errors are ignored.
+std::string StoredLocale();
 // The store over two given persistors: the Cloud Foundry file's first, the main file's second.
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::unique_ptr<Persistor> cf_persistor,
                                                        std::unique_ptr<Persistor> persistor, ErrorHandler on_error);

@@ -34,13 +34,14 @@ util::Result<std::string> LookupAsset(std::span<const EmbeddedFile> files, std::
   return bytes;
 }
 
-const CatalogueTable* LookupTable(std::span<const EmbeddedFile> files, std::string_view name) {
+util::Result<const CatalogueTable*> LookupTable(std::span<const EmbeddedFile> files, std::string_view name) {
   const auto* file = Find(files, SlashPath(name));
-  return file && !file->table.empty() ? &file->table : nullptr;
+  if (!file) return util::Error::Make<AssetNotFoundError>(std::string(name));
+  return &file->table;
 }
 
 util::Result<std::string> Asset(std::string_view name) { return LookupAsset(KitEmbeddedFiles(), name); }
-const CatalogueTable* AssetTable(std::string_view name) { return LookupTable(KitEmbeddedFiles(), name); }
+util::Result<const CatalogueTable*> AssetTable(std::string_view name) { return LookupTable(KitEmbeddedFiles(), name); }
 
 std::vector<std::string> AssetNames() {
   std::vector<std::string> names;

@@ -25,13 +25,12 @@ class AssetNotFoundError : public util::ErrorDetail {
 // "<path>": <cause>" when the stored bytes do not decompress.
 util::Result<std::string> LookupAsset(std::span<const EmbeddedFile> files, std::string_view name);
 
-// The ready table of the file `name` of `files` (looked up as above), or nullptr when the file
-// is not there or has none.
-const CatalogueTable* LookupTable(std::span<const EmbeddedFile> files, std::string_view name);
+// The ready table of the file `name` of `files` (looked up as above), or AssetNotFoundError.
+util::Result<const CatalogueTable*> LookupTable(std::span<const EmbeddedFile> files, std::string_view name);
 
 // The kit's embedded catalogues.
 util::Result<std::string> Asset(std::string_view name);
-const CatalogueTable* AssetTable(std::string_view name);
+util::Result<const CatalogueTable*> AssetTable(std::string_view name);
 std::vector<std::string> AssetNames();
 
 }  // namespace vg::kit::i18n

@@ -28,7 +28,7 @@ struct EmbeddedFile {
   std::string_view name;  // path name with "/" separators, e.g. "i18n/resources/de_DE.all.json"
   const unsigned char* data;
   std::size_t size;
-  // Empty for a file that is not a catalogue of the usual shape: it is read from `data` instead.
+  // What a run reads; the build fails for a file that has none.
   CatalogueTable table{};
 };
 

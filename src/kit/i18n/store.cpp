@@ -1,9 +1,8 @@
 #include "kit/i18n/store.hpp"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 
-#include "kit/i18n/catalogue_scan.hpp"
+#include "kit/i18n/catalogue_json.hpp"
 #include "kit/i18n/locale_names.hpp"
 #include "util/json_writer.hpp"
 
@@ -28,39 +27,11 @@ util::Result<std::string> LocaleOfFile(std::string_view path) {
   return tags.front();
 }
 
-using Entries = CatalogueEntries;
-
-util::Result<Entries> ParseCatalogue(std::string_view path, std::string_view json) {
-  if (auto entries = ScanCatalogue(json)) return std::move(*entries);
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return util::Error::Text(e.what());
-  }
-  const auto bad = [&](const std::string& what) {
-    return util::Error::Text("catalogue " + util::JsonQuote(BaseName(path)) + ": " + what);
-  };
-  if (!doc.is_array()) return bad("not a JSON array");
-  Entries entries;
-  for (std::size_t i = 0; i < doc.size(); ++i) {
-    const auto& e = doc[i];
-    const auto id = e.is_object() ? e.find("id") : e.end();
-    const auto text = e.is_object() ? e.find("translation") : e.end();
-    if (!e.is_object() || id == e.end() || !id->is_string() || id->get_ref<const std::string&>().empty() ||
-        (text != e.end() && !text->is_string())) {
-      return bad("element " + std::to_string(i) + " needs a non-empty string \"id\" and a string \"translation\"");
-    }
-    entries.emplace_back(id->get<std::string>(), text == e.end() ? std::string() : text->get<std::string>());
-  }
-  return entries;
-}
-
 }  // namespace
 
 util::Error TranslationStore::AddCatalogue(std::string_view path, std::string_view json) {
   if (auto locale = LocaleOfFile(path); !locale) return locale.error();
-  auto entries = ParseCatalogue(path, json);
+  auto entries = ParseCatalogue(BaseName(path), json);
   if (!entries) return entries.error();
   Layer layer;
   for (auto& [id, text] : *entries) {

@@ -25,15 +25,9 @@ const std::pair<const std::string, std::string>* Served(const std::map<std::stri
 
 util::Error loadAsset(const std::string& assetName) {
   if (Store().IsLoaded(assetName)) return {};
-  util::Error err;
-  if (const auto* table = AssetTable(assetName)) {
-    err = Store().AddTable(assetName, *table);
-  } else {
-    auto bytes = Asset(assetName);
-    if (!bytes) return util::Error::Text("Could not load asset '" + assetName + "': " + bytes.error().text());
-    err = Store().AddCatalogue(assetName, *bytes);
-  }
-  if (err) return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
+  const auto table = AssetTable(assetName);
+  if (!table) return util::Error::Text("Could not load asset '" + assetName + "': " + table.error().text());
+  if (auto err = Store().AddTable(assetName, **table)) return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
   return {};
 }
 

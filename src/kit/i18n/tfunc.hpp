@@ -12,8 +12,9 @@ namespace vg::kit::i18n {
 
 inline constexpr std::string_view kEnglishKitCatalogue = "i18n/resources/en_US.all.json";
 
-// Loads one kit catalogue into the store, once per process. Errors: "Could not load asset
-// '<path>': <cause>" or, when it does not parse, "Could not load translations '<path>': <cause>".
+// Loads one kit catalogue's ready table into the store, once per process. Errors: "Could not load
+// asset '<path>': <cause>" when it is not embedded, or "Could not load translations '<path>':
+// <cause>" when the store refuses its name.
 util::Error loadAsset(const std::string& assetName);
 
 // Normalised locale (de-de, zh-hans) -> path of its kit catalogue.

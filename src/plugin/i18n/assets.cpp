@@ -8,7 +8,7 @@ util::Result<std::string> Asset(std::string_view name) {
   return kit::i18n::LookupAsset(PluginEmbeddedFiles(), name);
 }
 
-const kit::i18n::CatalogueTable* AssetTable(std::string_view name) {
+util::Result<const kit::i18n::CatalogueTable*> AssetTable(std::string_view name) {
   return kit::i18n::LookupTable(PluginEmbeddedFiles(), name);
 }
 

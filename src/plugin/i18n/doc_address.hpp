@@ -1,6 +1,7 @@
 // The web address that the security warnings of cross-account connections point to. The
-// catalogues hold kDocAddressToken in its place; it is filled in when a catalogue is loaded, so
-// the address is set here only.
+// catalogues hold kDocAddressToken in its place; the build reads both from this header and fills
+// the address into the catalogues' ready tables, the only form a run reads, so the address is set
+// here only.
 #pragma once
 
 #include <string_view>

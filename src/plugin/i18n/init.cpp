@@ -8,7 +8,6 @@
 #include "kit/i18n/locale_names.hpp"
 #include "kit/i18n/store.hpp"
 #include "plugin/i18n/assets.hpp"
-#include "plugin/i18n/doc_address.hpp"
 
 namespace vg::plugin::i18n {
 namespace {
@@ -23,13 +22,6 @@ std::string Lower(std::string_view s) {
 
 std::string CataloguePath(const std::string& locale) {
   return (std::filesystem::path("plugin") / "i18n" / "resources" / (locale + ".all.json")).string();
-}
-
-void FillDocAddress(std::string& json) {
-  for (auto at = json.find(kDocAddressToken); at != std::string::npos;
-       at = json.find(kDocAddressToken, at + kVpcSecurityDocsURL.size())) {
-    json.replace(at, kDocAddressToken.size(), kVpcSecurityDocsURL);
-  }
 }
 
 // The catalogue a locale name stands for: the entry it names (a Chinese region read as its
@@ -67,11 +59,9 @@ util::Error loadFromAsset(const std::string& locale) {
   const auto path = CataloguePath(locale);
   auto& store = kit::i18n::Store();
   if (store.IsLoaded(path)) return {};
-  if (const auto* table = AssetTable(path)) return store.AddTable(path, *table);
-  auto json = Asset(path);
-  if (!json) return json.error();
-  FillDocAddress(*json);
-  return store.AddCatalogue(path, *json);
+  const auto table = AssetTable(path);
+  if (!table) return table.error();
+  return store.AddTable(path, **table);
 }
 
 TranslateFunc EnglishFunc() {

@@ -8,13 +8,7 @@ namespace vg::plugin::i18n {
 
 util::Error InitTranslations(const Detector& detector) {
   if (auto err = kit::i18n::InitEnglish()) return err;
-  auto func = Init(
-      [] {
-        if (auto quick = kit::configuration::QuickStoredLocale()) return *std::move(quick);
-        // An unreadable host file only means no stored locale.
-        return kit::configuration::NewCoreConfig([](const util::Error&) {})->Locale();
-      },
-      detector);
+  auto func = Init(kit::configuration::StoredLocale, detector);
   if (!func) return func.error();
   SetT(std::move(*func));
   return {};

@@ -58,15 +58,21 @@ TEST_F(RepositoryTest, AnswersFromTheFile) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(RepositoryTest, QuickStoredLocaleReadsThePlainFileOnly) {
-  // No file: nothing is read, and nothing made; the store makes the file when it loads.
-  EXPECT_FALSE(QuickStoredLocale().has_value());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "config.json"));
+TEST_F(RepositoryTest, StoredLocaleReadsTheFileAsTheStoreDoes) {
+  // No file: no locale, and the store makes the file as it does for any run.
+  EXPECT_EQ(StoredLocale(), "");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "config.json"));
 
   WriteFile(dir_ / "config.json", R"({"Trace":"false","Locale":"ko_KR"})");
-  EXPECT_EQ(QuickStoredLocale(), "ko_KR");
-  WriteFile(dir_ / "config.json", R"({"Locale":"ko_KR","Name":"\u00e9"})");  // an escape: left to the store
-  EXPECT_FALSE(QuickStoredLocale().has_value());
+  EXPECT_EQ(StoredLocale(), "ko_KR");
+  // What the quick reader leaves to the store: an escape, the locale named twice, a broken file.
+  WriteFile(dir_ / "config.json", R"({"Locale":"ko_KR","Name":"\u00e9"})");
+  EXPECT_EQ(StoredLocale(), "ko_KR");
+  WriteFile(dir_ / "config.json", R"({"locale":"de_DE","Locale":"ja_JP"})");
+  EXPECT_EQ(StoredLocale(), "ja_JP");
+  WriteFile(dir_ / "config.json", R"({"Locale":)");
+  EXPECT_EQ(StoredLocale(), "");
+  EXPECT_EQ(Main(), R"({"Locale":)");
 }
 
 TEST_F(RepositoryTest, ClaimsComeFromTheStoredToken) {
