@@ -12,6 +12,13 @@ bool IsTokenByte(unsigned char c) {
 
 }  // namespace
 
+std::string TrimFieldValue(std::string_view value) {
+  const auto begin = value.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return "";
+  const auto end = value.find_last_not_of(" \t\r\n");
+  return std::string(value.substr(begin, end - begin + 1));
+}
+
 bool IsToken(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return IsTokenByte(static_cast<unsigned char>(c)); });

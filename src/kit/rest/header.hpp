@@ -15,6 +15,9 @@ namespace vg::kit::rest {
 // name (a blank, for example) is returned unchanged.
 std::string CanonicalHeaderKey(std::string_view key);
 
+// A field value without the blanks and line ends around it.
+std::string TrimFieldValue(std::string_view value);
+
 // Whether `text` is a non-empty HTTP token (the syntax of header names and methods).
 bool IsToken(std::string_view text);
 
