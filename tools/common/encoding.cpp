@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/hex.hpp"
+
 namespace vg::tools::common {
 namespace {
 
@@ -38,7 +40,6 @@ std::string PercentDecode(std::string_view text, bool plus_is_blank) {
 }
 
 std::string PercentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (char c : text) {
     const auto u = std::uint8_t(c);
@@ -47,8 +48,7 @@ std::string PercentEncode(std::string_view text) {
       out += c;
     } else {
       out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      util::AppendHexByte(out, u, util::HexCase::kUpper);
     }
   }
   return out;
@@ -94,13 +94,7 @@ std::string RandomHex(std::size_t bytes) {
     std::fputs("no random bytes available\n", stderr);  // the system's generator failing is not recoverable
     std::abort();
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (char c : raw) {
-    out += kHex[std::uint8_t(c) >> 4];
-    out += kHex[std::uint8_t(c) & 15];
-  }
-  return out;
+  return util::HexEncode(raw);
 }
 
 std::string RandomUuid() {

@@ -4,19 +4,15 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "util/hex.hpp"
+
 namespace vg::tools::simulator {
 
 std::string Sha256Hex(std::string_view data) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out += kHex[md[i] >> 4];
-    out += kHex[md[i] & 15];
-  }
-  return out;
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 
 std::string HmacSha256(std::string_view key, std::string_view data) {
