@@ -144,15 +144,11 @@ Error ServiceTimeError(std::string_view text, std::string_view why) {
 
 // The one digit writer: `value` in at least `width` digits, zeros in front; returns the end.
 char* PutDigits(char* p, std::uint64_t value, int width) {
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n < width) digits[n++] = '0';
-  while (n > 0) *p++ = digits[--n];
-  return p;
+  int n = 1;
+  for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++n;
+  char* const end = p + (n < width ? width : n);
+  for (char* q = end; q != p; value /= 10) *--q = static_cast<char>('0' + value % 10);
+  return end;
 }
 
 char* PutOffset(char* p, int offset_seconds) {
@@ -233,16 +229,15 @@ std::string FormatDateTime(const DateTime& time, const DateTimeFormat& format) {
     p = PutDigits(p, static_cast<std::uint64_t>(f.value), 2);
   }
   if (format.fraction != DateTimeFormat::Fraction::kNone) {
-    const int digits = format.digits < 1 ? 1 : (format.digits > 9 ? 9 : format.digits);
-    char nine[9];
-    PutDigits(nine, static_cast<std::uint64_t>(c.nanosecond), 9);
-    int kept = digits;
+    static constexpr int kDivisor[] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+    int kept = format.digits < 1 ? 1 : (format.digits > 9 ? 9 : format.digits);
+    int fraction = c.nanosecond / kDivisor[kept - 1];  // truncated, never rounded
     if (format.fraction == DateTimeFormat::Fraction::kTrimmed) {
-      while (kept > 0 && nine[kept - 1] == '0') --kept;
+      for (; kept > 0 && fraction % 10 == 0; fraction /= 10) --kept;
     }
     if (kept > 0) {
       *p++ = '.';
-      for (int i = 0; i < kept; ++i) *p++ = nine[i];
+      p = PutDigits(p, static_cast<std::uint64_t>(fraction), kept);
     }
   }
   if (time.OffsetSeconds() == 0 && format.z_for_utc) {
