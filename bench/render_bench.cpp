@@ -35,7 +35,7 @@ std::vector<Gateway> MakeGateways() {
     gw.ID = id;
     gw.Name = name;
     gw.Crn = "crn:v1:lumora:public:velora-gateway::a/" + account + "::gateway:" + gw.ID;
-    gw.CreatedAt = vg::models::DateTime::Parse("2026-03-14T09:26:53.589Z").value();
+    gw.CreatedAt = vg::util::ParseServiceTime("2026-03-14T09:26:53.589Z").value();
     gw.Global = i % 2 == 0;
     gw.Location = "na-south";
     gw.ResourceGroup = vg::models::GatewayResourceGroup{

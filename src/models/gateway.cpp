@@ -9,7 +9,7 @@ void GatewayResourceGroup::Check(Validator& v) const {
 }
 
 void Gateway::Check(Validator& v) const {
-  if (!CreatedAt.IsZero()) v.Format("created_at", "date-time", CreatedAt.String());
+  if (CreatedAt != DateTime{}) v.Format("created_at", "date-time", util::FormatServiceTime(CreatedAt));
   v.Nested("resource_group", ResourceGroup);
 }
 

@@ -103,7 +103,7 @@ util::Error ReadValue(const Json& j, std::int64_t& out) {
 
 util::Error ReadValue(const Json& j, DateTime& out) {
   if (!j.is_string()) return TypeMismatch(j, "date-time string");
-  auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
+  auto parsed = util::ParseServiceTime(j.get_ref<const std::string&>());
   if (!parsed) return util::Error::Make<DecodeError>("", parsed.error().text());
   out = *parsed;
   return {};
@@ -112,6 +112,6 @@ util::Error ReadValue(const Json& j, DateTime& out) {
 void WriteValue(util::JsonWriter& w, const std::string& value) { w.String(value); }
 void WriteValue(util::JsonWriter& w, bool value) { w.Bool(value); }
 void WriteValue(util::JsonWriter& w, std::int64_t value) { w.Int(value); }
-void WriteValue(util::JsonWriter& w, const DateTime& value) { w.String(value.String()); }
+void WriteValue(util::JsonWriter& w, const DateTime& value) { w.String(util::FormatServiceTime(value)); }
 
 }  // namespace vg::models

@@ -171,7 +171,7 @@ bool DirectValue(DirectReader& r, DateTime& out) {
   std::string scratch;
   std::string_view text;
   if (!r.Text(text, scratch)) return false;
-  auto parsed = DateTime::Parse(text);
+  auto parsed = util::ParseServiceTime(text);
   if (!parsed) return false;
   out = *parsed;
   return true;

@@ -4,18 +4,15 @@
 #include <cmath>
 
 #include "util/ascii_scan.hpp"
+#include "util/hex.hpp"
 
 namespace vg::util {
 namespace {
 
-const char kHex[] = "0123456789abcdef";
-
 void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += "\\u";
-  out += kHex[(code >> 12) & 0xF];
-  out += kHex[(code >> 8) & 0xF];
-  out += kHex[(code >> 4) & 0xF];
-  out += kHex[code & 0xF];
+  AppendHexByte(out, static_cast<unsigned char>(code >> 8));
+  AppendHexByte(out, static_cast<unsigned char>(code));
 }
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.

@@ -1,7 +1,7 @@
 #include "util/rfc3339.hpp"
 
 #include <cerrno>
-#include <cstdio>
+#include <string>
 #include <ctime>
 #include <limits>
 
@@ -50,12 +50,12 @@ int LocalOffsetAt(std::int64_t seconds) {
   return static_cast<int>(tm.tm_gmtoff);
 }
 
-// A small cursor over the text being parsed.
+// A cursor over the text being parsed.
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}
   bool AtEnd() const { return pos_ == text_.size(); }
-  char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+  char Peek(std::size_t at = 0) const { return pos_ + at < text_.size() ? text_[pos_ + at] : '\0'; }
   bool Accept(char c) {
     if (Peek() != c) return false;
     ++pos_;
@@ -73,14 +73,90 @@ class Scanner {
     out = v;
     return true;
   }
+  // The digits of a fraction of a second, as nanoseconds (digits past the ninth add nothing);
+  // returns how many there were.
+  int Fraction(int& nanos) {
+    int n = 0;
+    int scale = 100000000;
+    nanos = 0;
+    while (IsDigit(Peek())) {
+      nanos += (text_[pos_++] - '0') * scale;
+      scale /= 10;
+      ++n;
+    }
+    return n;
+  }
+  // YYYY-MM-DD.
+  bool Date(CivilTime& c) {
+    int year = 0;
+    if (!Digits(4, year) || !Accept('-') || !Digits(2, c.month) || !Accept('-') || !Digits(2, c.day)) return false;
+    c.year = year;
+    return true;
+  }
+  // The hh:mm of a zone offset after its sign; the ":" may be left out when `compact_ok`.
+  bool OffsetDigits(bool compact_ok, int& hh, int& mm) {
+    return Digits(2, hh) && (Accept(':') || compact_ok) && Digits(2, mm);
+  }
 
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
 };
 
+// The first field out of range, or nullptr. The service's reader names the day after the time of
+// day, RFC 3339's before it; each keeps its own order so that its messages stay as they were.
+const char* OutOfRange(const CivilTime& c, bool day_last) {
+  if (c.month < 1 || c.month > 12) return "month out of range";
+  const bool day_ok = c.day >= 1 && c.day <= DaysInMonth(c.year, c.month);
+  if (!day_ok && !day_last) return "day out of range";
+  static constexpr struct {
+    int CivilTime::*field;
+    int high;
+    const char* why;
+  } kClock[] = {{&CivilTime::hour, 23, "hour out of range"},
+                {&CivilTime::minute, 59, "minute out of range"},
+                {&CivilTime::second, 59, "second out of range"},
+                {&CivilTime::nanosecond, kNanosPerSecond - 1, "fraction out of range"}};
+  for (const auto& f : kClock) {
+    if (c.*f.field < 0 || c.*f.field > f.high) return f.why;
+  }
+  return day_ok ? nullptr : "day out of range";
+}
+
+// A calendar reading already range-checked.
+DateTime Compose(const CivilTime& c, int offset_seconds) {
+  const std::int64_t local =
+      DaysFromCivil(c.year, c.month, c.day) * kSecondsPerDay + c.hour * 3600 + c.minute * 60 + c.second;
+  return DateTime::FromUnix(local - offset_seconds, c.nanosecond, offset_seconds);
+}
+
 Error ParseError(std::string_view text, const char* why) {
   return Error::Text("cannot parse \"" + std::string(text) + "\" as an RFC 3339 date-time: " + why);
+}
+
+Error ServiceTimeError(std::string_view text, std::string_view why) {
+  std::string msg = "parsing time \"";
+  msg.append(text);
+  msg += "\": ";
+  msg.append(why);
+  return Error::Text(std::move(msg));
+}
+
+// The one digit writer: `value` in at least `width` digits, zeros in front; returns the end.
+char* PutDigits(char* p, std::uint64_t value, int width) {
+  int n = 1;
+  for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++n;
+  char* const end = p + (n < width ? width : n);
+  for (char* q = end; q != p; value /= 10) *--q = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+char* PutOffset(char* p, int offset_seconds) {
+  const int minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / 60;
+  *p++ = offset_seconds < 0 ? '-' : '+';
+  p = PutDigits(p, static_cast<std::uint64_t>(minutes / 60), 2);
+  *p++ = ':';
+  return PutDigits(p, static_cast<std::uint64_t>(minutes % 60), 2);
 }
 
 }  // namespace
@@ -106,15 +182,8 @@ DateTime DateTime::Now() {
 }
 
 Result<DateTime> DateTime::FromCivil(const CivilTime& c, int offset_seconds) {
-  if (c.month < 1 || c.month > 12) return Error::Text("month out of range");
-  if (c.day < 1 || c.day > DaysInMonth(c.year, c.month)) return Error::Text("day out of range");
-  if (c.hour < 0 || c.hour > 23) return Error::Text("hour out of range");
-  if (c.minute < 0 || c.minute > 59) return Error::Text("minute out of range");
-  if (c.second < 0 || c.second > 59) return Error::Text("second out of range");
-  if (c.nanosecond < 0 || c.nanosecond >= kNanosPerSecond) return Error::Text("fraction out of range");
-  const std::int64_t local =
-      DaysFromCivil(c.year, c.month, c.day) * kSecondsPerDay + c.hour * 3600 + c.minute * 60 + c.second;
-  return FromUnix(local - offset_seconds, c.nanosecond, offset_seconds);
+  if (const char* why = OutOfRange(c, false)) return Error::Text(why);
+  return Compose(c, offset_seconds);
 }
 
 CivilTime DateTime::Civil() const {
@@ -138,62 +207,67 @@ CivilTime DateTime::Civil() const {
 bool DateTime::IsUnset() const { return seconds_ == kUnsetSeconds && nanos_ == 0; }
 
 std::string FormatOffset(int offset_seconds) {
-  const int minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / 60;
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d:%02d", offset_seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
-  return buf;
+  return std::string(buf, PutOffset(buf, offset_seconds));
 }
 
 std::string FormatDateTime(const DateTime& time, const DateTimeFormat& format) {
+  // Every listed row writes its times: the text is made by hand, as printf costs more than the
+  // rest of the row's time together. Years have at least four digits, and a sign before year 0
+  // (the unset time seen west of Greenwich falls in year 0, 0000-12-31).
   const CivilTime c = time.Civil();
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%04lld-%02d-%02dT%02d:%02d:%02d", c.year < 0 ? "-" : "",
-                static_cast<long long>(c.year < 0 ? -c.year : c.year), c.month, c.day, c.hour, c.minute,
-                c.second);
-  std::string out = buf;
+  char buf[80];  // "-" 12 digits of year, "-MM-DDThh:mm:ss" 15, ".fffffffff" 10, the offset 11 at most
+  char* p = buf;
+  if (c.year < 0) *p++ = '-';
+  p = PutDigits(p, c.year < 0 ? 0ULL - static_cast<std::uint64_t>(c.year) : static_cast<std::uint64_t>(c.year), 4);
+  const struct {
+    char separator;
+    int value;
+  } fields[] = {{'-', c.month}, {'-', c.day}, {'T', c.hour}, {':', c.minute}, {':', c.second}};
+  for (const auto& f : fields) {
+    *p++ = f.separator;
+    p = PutDigits(p, static_cast<std::uint64_t>(f.value), 2);
+  }
   if (format.fraction != DateTimeFormat::Fraction::kNone) {
-    const int digits = format.digits < 1 ? 1 : (format.digits > 9 ? 9 : format.digits);
-    char frac[16];
-    std::snprintf(frac, sizeof frac, "%09d", c.nanosecond);
-    std::string f(frac, static_cast<std::size_t>(digits));
+    static constexpr int kDivisor[] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+    int kept = format.digits < 1 ? 1 : (format.digits > 9 ? 9 : format.digits);
+    int fraction = c.nanosecond / kDivisor[kept - 1];  // truncated, never rounded
     if (format.fraction == DateTimeFormat::Fraction::kTrimmed) {
-      while (!f.empty() && f.back() == '0') f.pop_back();
+      for (; kept > 0 && fraction % 10 == 0; fraction /= 10) --kept;
     }
-    if (!f.empty()) out += '.' + f;
+    if (kept > 0) {
+      *p++ = '.';
+      p = PutDigits(p, static_cast<std::uint64_t>(fraction), kept);
+    }
   }
   if (time.OffsetSeconds() == 0 && format.z_for_utc) {
-    out += 'Z';
+    *p++ = 'Z';
   } else {
-    out += FormatOffset(time.OffsetSeconds());
+    p = PutOffset(p, time.OffsetSeconds());
   }
-  return out;
+  return std::string(buf, p);
 }
 
 std::string FormatRFC3339(const DateTime& time) { return FormatDateTime(time, DateTimeFormat{}); }
 
+std::string FormatServiceTime(const DateTime& time) {
+  return FormatDateTime(time, {DateTimeFormat::Fraction::kFixed, 3, true});
+}
+
+std::string FormatLocalTime(const DateTime& time) {
+  return FormatDateTime(time.InLocal(), {DateTimeFormat::Fraction::kTrimmed, 3, false});
+}
+
 Result<DateTime> ParseRFC3339(std::string_view text) {
   Scanner s(text);
   CivilTime c;
-  int year = 0;
-  if (!s.Digits(4, year) || !s.Accept('-') || !s.Digits(2, c.month) || !s.Accept('-') ||
-      !s.Digits(2, c.day)) {
-    return ParseError(text, "bad date");
-  }
-  c.year = year;
+  if (!s.Date(c)) return ParseError(text, "bad date");
   if (!s.AcceptEither('T', 't')) return ParseError(text, "missing T");
   if (!s.Digits(2, c.hour) || !s.Accept(':') || !s.Digits(2, c.minute) || !s.Accept(':') ||
       !s.Digits(2, c.second)) {
     return ParseError(text, "bad time of day");
   }
-  if (s.Accept('.')) {
-    if (!Scanner::IsDigit(s.Peek())) return ParseError(text, "empty fraction");
-    int scale = 100000000;
-    int digit = 0;
-    while (s.Digits(1, digit)) {
-      c.nanosecond += digit * scale;
-      scale /= 10;  // digits past the ninth add nothing
-    }
-  }
+  if (s.Accept('.') && s.Fraction(c.nanosecond) == 0) return ParseError(text, "empty fraction");
   int offset = 0;
   if (!s.AcceptEither('Z', 'z')) {
     int sign = 0;
@@ -206,14 +280,47 @@ Result<DateTime> ParseRFC3339(std::string_view text) {
     }
     int oh = 0;
     int om = 0;
-    if (!s.Digits(2, oh) || !s.Accept(':') || !s.Digits(2, om)) return ParseError(text, "bad zone offset");
+    if (!s.OffsetDigits(false, oh, om)) return ParseError(text, "bad zone offset");
     if (oh > 23 || om > 59) return ParseError(text, "zone offset out of range");
     offset = sign * (oh * 3600 + om * 60);
   }
   if (!s.AtEnd()) return ParseError(text, "extra text after the zone");
-  auto t = DateTime::FromCivil(c, offset);
-  if (!t) return ParseError(text, t.error().text().c_str());
-  return t;
+  if (const char* why = OutOfRange(c, false)) return ParseError(text, why);
+  return Compose(c, offset);
+}
+
+Result<DateTime> ParseServiceTime(std::string_view text) {
+  if (text.empty()) return DateTime::FromUnix(0);
+  static constexpr std::string_view kBadForm = "not a date-time of the form 2006-01-02T15:04:05Z07:00";
+  Scanner s(text);
+  CivilTime c;
+  if (!s.Date(c) || !s.Accept('T') || !s.Digits(2, c.hour) || !s.Accept(':') || !s.Digits(2, c.minute)) {
+    return ServiceTimeError(text, kBadForm);
+  }
+  int offset = 0;
+  bool zone_ok = true;
+  if (s.Accept(':')) {
+    if (!s.Digits(2, c.second)) return ServiceTimeError(text, kBadForm);
+    int digits = 0;
+    if (s.Peek() == '.' && Scanner::IsDigit(s.Peek(1))) {
+      s.Accept('.');
+      digits = s.Fraction(c.nanosecond);
+    }
+    // The zone: nothing (UTC), Z, or a signed offset, hhmm only after three or six digits.
+    if (!s.AtEnd() && !s.Accept('Z')) {
+      const int sign = s.Accept('+') ? 1 : (s.Accept('-') ? -1 : 0);
+      int oh = 0;
+      int om = 0;
+      zone_ok = sign != 0 && s.OffsetDigits(digits == 3 || digits == 6, oh, om) && oh <= 23 && om <= 59;
+      offset = sign * (oh * 3600 + om * 60);
+    }
+  } else {
+    // Reduced precision: hh:mm, then Z or the end.
+    s.Accept('Z');
+  }
+  if (!zone_ok || !s.AtEnd()) return ServiceTimeError(text, kBadForm);
+  if (const char* why = OutOfRange(c, true)) return ServiceTimeError(text, why);
+  return Compose(c, offset);
 }
 
 }  // namespace vg::util

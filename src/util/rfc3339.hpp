@@ -1,5 +1,6 @@
-// Date-times with nanosecond precision and a fixed offset from UTC, their RFC 3339 text form,
-// and conversion to the machine's local time zone.
+// The one date-time type: nanosecond precision and a fixed offset from UTC. Its text forms are
+// functions over it (RFC 3339, the service's wire form, the form shown to people), all written
+// by one digit writer, and conversion to the machine's local time zone.
 #pragma once
 
 #include <cstdint>
@@ -84,5 +85,19 @@ std::string FormatOffset(int offset_seconds);
 // (only the first nine count), and Z or a signed hh:mm offset. "t" and "z" are accepted for
 // "T" and "Z". Every field is range-checked. The offset read is kept.
 Result<DateTime> ParseRFC3339(std::string_view text);
+
+// The forms the service is known to send, read leniently: date T time as
+//   hh:mm:ss with any fraction and zone Z, ±hh:mm or none (none is UTC);
+//   hh:mm:ss with exactly three or six fraction digits and zone ±hhmm;
+//   hh:mm followed by Z or by nothing (UTC).
+// Fraction digits past the ninth are dropped; years run 0000..9999. The empty text is the Unix
+// epoch. The offset read is kept.
+Result<DateTime> ParseServiceTime(std::string_view text);
+// The wire form: 2020-06-01T08:30:00.000Z (milliseconds, truncated), ±hh:mm in place of Z for a
+// non-zero offset.
+std::string FormatServiceTime(const DateTime& time);
+// The form shown to people: the moment in the local zone, up to three fraction digits with
+// trailing zeros dropped (none when zero), and the offset as ±hh:mm, +00:00 for UTC.
+std::string FormatLocalTime(const DateTime& time);
 
 }  // namespace vg::util

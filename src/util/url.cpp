@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "util/hex.hpp"
+
 namespace vg::util {
 namespace {
 
@@ -43,7 +45,6 @@ bool ShouldEscape(unsigned char c, Mode mode) {
 }
 
 std::string Escape(std::string_view s, Mode mode) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(s.size());
   for (const char ch : s) {
@@ -54,8 +55,7 @@ std::string Escape(std::string_view s, Mode mode) {
       out += '+';
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      AppendHexByte(out, c, HexCase::kUpper);
     }
   }
   return out;

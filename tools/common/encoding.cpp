@@ -6,18 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace vg::tools::common {
+#include "util/hex.hpp"
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    out += kHex[std::uint8_t(c) >> 4];
-    out += kHex[std::uint8_t(c) & 15];
-  }
-  return out;
-}
+namespace vg::tools::common {
 
 std::string RandomHex(std::size_t bytes) {
   std::string raw(bytes, '\0');
@@ -25,7 +16,7 @@ std::string RandomHex(std::size_t bytes) {
     std::fputs("no random bytes available\n", stderr);  // the system's generator failing is not recoverable
     std::abort();
   }
-  return Hex(raw);
+  return util::HexEncode(raw);
 }
 
 std::string RandomUuid() {

@@ -1,5 +1,5 @@
 // Text encodings the tools share beside util's (percent and form encoding live in util/url):
-// lower-case hex, random identifiers.
+// random identifiers (hex digits from util/hex).
 #pragma once
 
 #include <string>
@@ -7,8 +7,6 @@
 
 namespace vg::tools::common {
 
-// `bytes` written as lower-case hex, two digits a byte.
-std::string Hex(std::string_view bytes);
 // `bytes` random bytes from the system's generator, written as lower-case hex.
 std::string RandomHex(std::size_t bytes);
 // A random version-4 UUID in its canonical text form.

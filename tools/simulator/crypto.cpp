@@ -4,7 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include "common/encoding.hpp"
+#include "util/hex.hpp"
 
 namespace vg::tools::simulator {
 
@@ -12,7 +12,7 @@ std::string Sha256Hex(std::string_view data) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr);
-  return common::Hex(std::string_view(reinterpret_cast<const char*>(md), len));
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 
 std::string HmacSha256(std::string_view key, std::string_view data) {

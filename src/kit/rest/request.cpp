@@ -3,6 +3,8 @@
 #include <fstream>
 #include <random>
 
+#include "util/hex.hpp"
+
 namespace vg::kit::rest {
 namespace {
 
@@ -10,14 +12,11 @@ using util::Error;
 
 // A fresh boundary for every multipart body: 30 random bytes in hex.
 std::string RandomBoundary() {
-  static const char kHex[] = "0123456789abcdef";
   std::random_device device;
   std::uniform_int_distribution<int> byte(0, 255);
   std::string out;
   for (int i = 0; i < 30; ++i) {
-    const int b = byte(device);
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
+    util::AppendHexByte(out, static_cast<unsigned char>(byte(device)));
   }
   return out;
 }

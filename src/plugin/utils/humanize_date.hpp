@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "models/date_time.hpp"
+#include "util/rfc3339.hpp"
 
 namespace vg::plugin::utils {
 
@@ -10,8 +10,8 @@ namespace vg::plugin::utils {
 // and any other form is shown as it came.
 std::string HumanizeDate(const std::string& theDate);
 
-// The same for a time already read: what HumanizeDate(when.String()) shows, without the text in
-// between for the usual time (in UTC, with a four-digit year).
-std::string HumanizeDate(const models::DateTime& when);
+// The same for a time already read: what HumanizeDate(util::FormatServiceTime(when)) shows,
+// without the text in between for the usual time (in UTC, with a four-digit year).
+std::string HumanizeDate(const util::DateTime& when);
 
 }  // namespace vg::plugin::utils

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "models/date_time.hpp"
+#include "util/rfc3339.hpp"
 
 namespace vg::plugin::utils {
 namespace {
@@ -53,9 +53,10 @@ TEST_F(HumanizeDateTest, KeepsAnythingElseAsItCame) {
 
 // The C library's own reading of a valid time: timegm, localtime_r, strftime and printf, with
 // the year in at least four digits (strftime's %Y writes year 1 as "1").
-std::string LibraryForm(const models::DateTime& d) {
+std::string LibraryForm(const util::DateTime& time) {
+  const util::CivilTime d = time.Civil();
   std::tm utc{};
-  utc.tm_year = d.year - 1900;
+  utc.tm_year = static_cast<int>(d.year - 1900);
   utc.tm_mon = d.month - 1;
   utc.tm_mday = d.day;
   utc.tm_hour = d.hour;
@@ -103,31 +104,34 @@ TEST_F(HumanizeDateTest, ATimeAsReadShowsAsItsTextAndAsTheCLibraryHasIt) {
   for (const char* zone : zones) {
     SetZone(zone);
     for (const char* text : times) {
-      auto when = models::DateTime::Parse(text);
+      auto when = util::ParseServiceTime(text);
       ASSERT_TRUE(when.ok()) << text;
       SCOPED_TRACE(std::string(zone) + " " + text);
-      EXPECT_EQ(HumanizeDate(*when), HumanizeDate(when->String()));
+      EXPECT_EQ(HumanizeDate(*when), HumanizeDate(util::FormatServiceTime(*when)));
       EXPECT_EQ(HumanizeDate(*when), LibraryForm(*when));
     }
   }
 }
 
-// The epoch within its millisecond is "-"; a time with an offset or a field out of range takes
-// the text's way (most show as they are).
+// The epoch within its millisecond is "-"; a time with an offset or a year past four digits
+// takes the text's way and shows as it is.
 TEST_F(HumanizeDateTest, ATimeAsReadOutsideTheUsualShowsAsItsText) {
   SetZone("EST5");
-  auto epoch = models::DateTime::Parse("1970-01-01T00:00:00.000999Z");
+  auto epoch = util::ParseServiceTime("1970-01-01T00:00:00.000999Z");
   ASSERT_TRUE(epoch.ok());
   EXPECT_EQ(HumanizeDate(*epoch), "-");
-  using Change = void (*)(models::DateTime&);
-  for (Change change : {+[](models::DateTime& d) { d.offset_minutes = 90; },  //
-                        +[](models::DateTime& d) { d.year = 10000; },         //
-                        +[](models::DateTime& d) { d.month = 13; },           //
-                        +[](models::DateTime& d) { d.second = 60; },          //
-                        +[](models::DateTime& d) { d.nanosecond = -1; }}) {
-    auto odd = models::DateTime::Parse("2020-03-31T12:08:05Z").value();
-    change(odd);
-    EXPECT_EQ(HumanizeDate(odd), HumanizeDate(odd.String())) << odd.String();
+  const util::CivilTime usual{2020, 3, 31, 12, 8, 5, 0};
+  util::CivilTime far = usual;
+  far.year = 10000;
+  util::CivilTime before = usual;
+  before.year = -1;
+  const util::DateTime odd[] = {util::DateTime::FromCivil(usual, 90 * 60).value(),
+                                util::DateTime::FromCivil(far, 0).value(),
+                                util::DateTime::FromCivil(before, 0).value()};
+  for (const auto& when : odd) {
+    const std::string text = util::FormatServiceTime(when);
+    EXPECT_EQ(HumanizeDate(when), HumanizeDate(text)) << text;
+    EXPECT_EQ(HumanizeDate(when), text);
   }
 }
 
