@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/json_parse.hpp"
 #include "util/json_writer.hpp"
 #include "util/result.hpp"
 #include "util/rfc3339.hpp"
@@ -23,13 +24,9 @@ namespace vg::kit::configuration {
 
 using Json = nlohmann::ordered_json;
 
-// Documents nested deeper than this are refused, so that no file can exhaust the stack of the
-// recursive parts of the JSON library.
-inline constexpr int kMaxJsonDepth = 512;
-
-// Parses a whole JSON document. Bytes that are not UTF-8 are read as U+FFFD, as the host does.
-// Errors say what is wrong and where; no exception escapes.
-util::Result<Json> ParseJson(std::string_view bytes);
+// Parses a whole JSON document through util's entry (bytes that are not UTF-8 read as U+FFFD, as
+// the host does); errors say what is wrong and where.
+inline util::Result<Json> ParseJson(std::string_view bytes) { return util::ParseJson(bytes); }
 
 // A copy of `value` with the members of every object in ascending byte order of their keys.
 Json SortedKeys(const Json& value);

@@ -1,10 +1,10 @@
 #include "kit/i18n/store.hpp"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 #include "kit/i18n/catalogue_scan.hpp"
 #include "kit/i18n/locale_names.hpp"
+#include "util/json_parse.hpp"
 #include "util/json_writer.hpp"
 
 namespace vg::kit::i18n {
@@ -32,12 +32,9 @@ using Entries = CatalogueEntries;
 
 util::Result<Entries> ParseCatalogue(std::string_view path, std::string_view json) {
   if (auto entries = ScanCatalogue(json)) return std::move(*entries);
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return util::Error::Text(e.what());
-  }
+  auto parsed = util::ParseJson(json);
+  if (!parsed) return parsed.error();
+  const auto& doc = *parsed;
   const auto bad = [&](const std::string& what) {
     return util::Error::Text("catalogue " + util::JsonQuote(BaseName(path)) + ": " + what);
   };
