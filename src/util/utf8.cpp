@@ -6,17 +6,12 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t pos, std::
   const auto c = static_cast<unsigned char>(text[pos]);
   length = 1;
   if (c < 0x80) return c;
-  const std::size_t need = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (need == 0 || pos + need > text.size()) return std::nullopt;
-  char32_t cp = need == 4 ? (c & 0x07) : need == 3 ? (c & 0x0F) : (c & 0x1F);
-  for (std::size_t k = 1; k < need; ++k) {
-    const auto cc = static_cast<unsigned char>(text[pos + k]);
-    if ((cc & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  length = need;
+  const std::size_t n = Utf8SequenceLength(text, pos);
+  if (n == 0) return std::nullopt;
+  static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t cp = c & kLeadBits[n];
+  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+  length = n;
   return cp;
 }
 
