@@ -1,4 +1,6 @@
-// Reading JSON safely and mapping JSON objects to records through tables of fields.
+// The lenient record codec: JSON objects mapped to records through tables of fields, for what
+// the host writes or reads (its configuration files, the token claims) and the identity
+// service's answers. The service's records have the strict codec of models/record.hpp.
 //
 // Reading follows the host's decoder: keys match field names exactly first and otherwise
 // without regard to ASCII letter case, unknown keys are skipped, null leaves a field as it was,
@@ -20,7 +22,7 @@
 #include "util/result.hpp"
 #include "util/rfc3339.hpp"
 
-namespace vg::kit::configuration {
+namespace vg::kit {
 
 using Json = nlohmann::ordered_json;
 
@@ -171,4 +173,4 @@ bool DecodeObject(const Json& object, R& record, std::span<const FieldSpec<R>> f
   return ok;
 }
 
-}  // namespace vg::kit::configuration
+}  // namespace vg::kit

@@ -1,9 +1,9 @@
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 
 #include <algorithm>
 #include <limits>
 
-namespace vg::kit::configuration {
+namespace vg::kit {
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -100,4 +100,4 @@ void EncodeValue(util::JsonWriter& out, std::chrono::nanoseconds value) { out.In
 void EncodeValue(util::JsonWriter& out, const util::DateTime& value) { out.String(util::FormatRFC3339(value)); }
 void EncodeUnixTime(util::JsonWriter& out, const util::DateTime& value) { out.Int(value.UnixSeconds()); }
 
-}  // namespace vg::kit::configuration
+}  // namespace vg::kit
