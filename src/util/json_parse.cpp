@@ -11,8 +11,9 @@ using Json = nlohmann::ordered_json;
 
 struct TooDeep {};
 
-// The library's tree builder with a count of open arrays and objects. It only sees the
-// containers, so the limit costs nothing per value and needs no look at the text beforehand.
+// The library's tree builder (the one its own parse uses, so messages and trees stay the same)
+// with a count of open arrays and objects. It only sees the containers, so the limit costs
+// nothing per value and needs no look at the text beforehand.
 class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
  public:
   using Base = nlohmann::detail::json_sax_dom_parser<Json>;
