@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "support.hpp"
 #include "kit/i18n/assets.hpp"
 #include "kit/i18n/locale_names.hpp"
 #include "kit/i18n/store.hpp"
 #include "kit/i18n/tfunc.hpp"
 #include "plugin/i18n/init.hpp"
+#include "util/json_parse.hpp"
 
 namespace {
 
@@ -35,7 +34,7 @@ void Catalogue(std::string_view bytes) {
   }
   // What the file says, read on its own.
   std::map<std::string, std::string> expected;
-  for (const auto& entry : nlohmann::json::parse(json)) {
+  for (const auto& entry : util::ParseJson(json).value()) {
     const auto text = entry.find("translation");
     if (text == entry.end()) continue;
     const auto& value = text->get_ref<const std::string&>();

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace vg;
+using namespace vg::kit;
 using namespace vg::kit::configuration;
 using fuzz::Check;
 

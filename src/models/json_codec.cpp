@@ -1,27 +1,8 @@
 #include "models/json_codec.hpp"
 
 #include <limits>
-#include <new>
-
-#include "util/json_nesting.hpp"
-#include "util/json_text.hpp"
 
 namespace vg::models {
-namespace {
-
-struct TooDeep {};
-
-std::string ParseErrorText(const nlohmann::json::exception& e) {
-  // Drop the library's "[json.exception.parse_error.101] " tag.
-  std::string text = e.what();
-  if (!text.empty() && text.front() == '[') {
-    const auto end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return "invalid JSON: " + text;
-}
-
-}  // namespace
 
 std::string DecodeError::text() const {
   const std::string where = path_.empty() ? "value" : "member \"" + path_ + "\"";
@@ -43,34 +24,6 @@ util::Error AtPath(std::string_view name, util::Error err) {
 util::Error TypeMismatch(const Json& j, std::string want) {
   std::string got = j.is_number() ? "number " + j.dump() : j.type_name();
   return util::Error::Make<DecodeError>("", std::move(got), std::move(want));
-}
-
-util::Result<Json> ParseJson(std::string_view text) {
-  const auto repaired = util::RepairJsonText(text);
-  const std::string_view input = repaired ? std::string_view(*repaired) : text;
-  const Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= kMaxJsonDepth) {
-      throw TooDeep{};
-    }
-    return true;
-  };
-  try {
-    // The refusal of deep documents only matters for deep ones; the parser runs faster without
-    // a callback on every value.
-    Json doc = util::JsonNesting(input) <= kMaxJsonDepth ? Json::parse(input.begin(), input.end())
-                                                         : Json::parse(input.begin(), input.end(), limit);
-    if (auto nul = util::NulByteError(input)) return util::Error::Text("invalid JSON: " + *nul);
-    return doc;
-  } catch (const TooDeep&) {
-    return util::Error::Text("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  } catch (const nlohmann::json::exception& e) {
-    return util::Error::Text(ParseErrorText(e));
-  } catch (const std::bad_alloc&) {
-    throw;  // running out of memory is the run's crash, not a fault of the document
-  } catch (const std::exception& e) {
-    return util::Error::Text(std::string("invalid JSON: ") + e.what());
-  }
 }
 
 util::Error ReadValue(const Json& j, std::string& out) {

@@ -17,6 +17,7 @@
 #include "models/date_time.hpp"
 #include "models/json_direct.hpp"
 #include "models/record.hpp"
+#include "util/json_parse.hpp"
 #include "util/json_writer.hpp"
 #include "util/result.hpp"
 
@@ -24,9 +25,7 @@ namespace vg::models {
 
 using Json = nlohmann::ordered_json;
 
-// Documents nested deeper than this are refused while parsing: the parsed tree is copied and
-// destroyed recursively, so depth must be bounded before it exists.
-inline constexpr int kMaxJsonDepth = 512;
+using util::kMaxJsonDepth;
 
 // A member whose JSON value does not fit it. `path` is dotted (errors.0.code).
 class DecodeError : public util::ErrorDetail {
@@ -47,8 +46,10 @@ class DecodeError : public util::ErrorDetail {
   std::string message_;
 };
 
-// Parses one JSON document. Bytes that are not UTF-8 are read as U+FFFD, one per byte.
-util::Result<Json> ParseJson(std::string_view text);
+// Parses one JSON document through util's entry, its errors after "invalid JSON: ".
+inline util::Result<Json> ParseJson(std::string_view text) {
+  return util::ParseJson(text, {.wording = util::JsonErrorWording::kInvalidJson});
+}
 
 // ---- reading -------------------------------------------------------------------------------
 // ReadValue reads a non-null value; Read also handles null, which resets the target.

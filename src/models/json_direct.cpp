@@ -1,6 +1,5 @@
 #include "models/json_direct.hpp"
 
-#include "models/utf8_repair.hpp"
 #include "util/ascii_scan.hpp"
 #include "util/json_text.hpp"
 #include "util/utf8.hpp"
@@ -101,7 +100,7 @@ bool DirectReader::Text(std::string_view& out, std::string& scratch) {
       continue;
     }
     if (c < 0x20) return false;
-    const std::size_t n = c < 0x80 ? 1 : WellFormedUtf8Length(text_, pos_);
+    const std::size_t n = c < 0x80 ? 1 : util::Utf8SequenceLength(text_, pos_);
     if (n == 0) return false;  // repaired by the tree reader
     scratch.append(text_, pos_, n);
     pos_ += n;

@@ -368,10 +368,11 @@ TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheToke
       // on silence ends it.
       {"never answers", silent.URL(), "", "Post \"" + silent.URL() + "/identity/token\": no data from the server for 1s"},
       {"nested too deep", iam_.URL(), R"({"access_token":)" + Nested(100000) + "}",
-       "cannot decode the answer: a member has the wrong type"},
-      {"not UTF-8", iam_.URL(), "{\"access_token\":\"a\xff\",\"refresh_token\":\"r\",\"token_type\":\"Bearer\"}",
-       "parse error at line 1, column 19: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
-       "last read: '\"a\\xff'"},  // the stray byte made visible
+       "JSON nested deeper than 512 levels"},
+      // A stray byte reads as U+FFFD, as in every other document: here it stands where a value must.
+      {"not UTF-8", iam_.URL(), "{\"access_token\":\xff,\"refresh_token\":\"r\",\"token_type\":\"Bearer\"}",
+       "parse error at line 1, column 17: syntax error while parsing value - invalid literal; "
+       "last read: '\"access_token\":\\xef'"},  // the repair's first byte, made visible
   };
   server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
   for (const auto& c : cases) {

@@ -27,10 +27,10 @@ util::Error RequireAccessToken(const std::string& accessToken) {
   return util::Error::Text("the answer holds no access token");
 }
 
-std::optional<configuration::Json> JsonRefusalBody(const util::Error& err) {
+std::optional<Json> JsonRefusalBody(const util::Error& err) {
   const auto* response = err.as<rest::ErrorResponse>();
   if (response == nullptr) return std::nullopt;
-  auto doc = configuration::ParseJson(response->Message);
+  auto doc = ParseJson(response->Message);
   if (!doc) return std::nullopt;
   return std::move(doc).value();
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kit/authentication/token_request.hpp"
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 #include "kit/rest/client.hpp"
 #include "util/result.hpp"
 
@@ -29,15 +29,15 @@ enum class NullAnswer { kEmptyRecord, kError };
 // record as it is, unless `onNull` makes it an error; any other value that is not an object, or
 // a member of the wrong type, is a decoding error.
 template <class R>
-rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSpec<R>> fields,
+rest::ResponseValue DecodeInto(R& record, std::span<const FieldSpec<R>> fields,
                                NullAnswer onNull = NullAnswer::kEmptyRecord) {
   return rest::ResponseValue::Custom([&record, fields, onNull](std::string_view body,
                                                                bool firstValueOnly) -> util::Error {
-    configuration::Json doc;
+    Json doc;
     if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
     if (doc.is_null() && onNull == NullAnswer::kEmptyRecord) return {};
     if (!doc.is_object()) return util::Error::Text("cannot decode the answer: it is not a JSON object");
-    if (configuration::DecodeObject<R>(doc, record, fields)) return {};
+    if (DecodeObject<R>(doc, record, fields)) return {};
     return util::Error::Text("cannot decode the answer: a member has the wrong type");
   });
 }
@@ -47,7 +47,7 @@ rest::ResponseValue DecodeInto(R& record, std::span<const configuration::FieldSp
 util::Error RequireAccessToken(const std::string& accessToken);
 
 // The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
-std::optional<configuration::Json> JsonRefusalBody(const util::Error& err);
+std::optional<Json> JsonRefusalBody(const util::Error& err);
 
 // A refusal of an identity service: the answer's status and its decoded error body.
 template <class E>
@@ -60,11 +60,11 @@ struct Refusal {
 // `E` through `fields`; nothing otherwise (a transport error, a body that is not JSON or that
 // has a member of the wrong type).
 template <class E>
-std::optional<Refusal<E>> DecodeRefusal(const util::Error& err, std::span<const configuration::FieldSpec<E>> fields) {
+std::optional<Refusal<E>> DecodeRefusal(const util::Error& err, std::span<const FieldSpec<E>> fields) {
   const auto body = JsonRefusalBody(err);
   if (!body) return std::nullopt;
   Refusal<E> refusal{err.as<rest::ErrorResponse>()->StatusCode, E{}};
-  if (!body->is_null() && !configuration::DecodeObject<E>(*body, refusal.Body, fields)) return std::nullopt;
+  if (!body->is_null() && !DecodeObject<E>(*body, refusal.Body, fields)) return std::nullopt;
   return refusal;
 }
 

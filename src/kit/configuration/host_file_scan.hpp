@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 
 namespace vg::kit::configuration {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 #include "kit/configuration/persistor.hpp"
 #include "util/rfc3339.hpp"
 

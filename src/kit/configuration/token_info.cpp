@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 #include "util/base64.hpp"
 
 namespace vg::kit::configuration {

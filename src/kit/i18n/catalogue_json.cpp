@@ -1,18 +1,14 @@
 #include "kit/i18n/catalogue_json.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include "util/json_parse.hpp"
 #include "util/json_writer.hpp"
 
 namespace vg::kit::i18n {
 
 util::Result<CatalogueEntries> ParseCatalogue(std::string_view file_name, std::string_view json) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return util::Error::Text(e.what());
-  }
+  auto parsed = util::ParseJson(json);
+  if (!parsed) return parsed.error();
+  const auto& doc = *parsed;
   const auto bad = [&](const std::string& what) {
     return util::Error::Text("catalogue " + util::JsonQuote(file_name) + ": " + what);
   };

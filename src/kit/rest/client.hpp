@@ -6,11 +6,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 #include "kit/rest/http_client.hpp"
 #include "kit/rest/http_message.hpp"
 #include "kit/rest/request.hpp"
+#include "util/json_parse.hpp"
 #include "util/result.hpp"
 
 namespace vg::kit::rest {
@@ -53,20 +55,29 @@ class ResponseValue {
   // The raw body is copied into the sink.
   static ResponseValue Sink(std::ostream& sink);
   static ResponseValue Sink(std::string& sink);
-  // The body is decoded as JSON into `target` (any type nlohmann can convert to).
+  // The body is decoded as JSON into `target` (any type nlohmann can convert to), read as every
+  // outside document is (util/json_parse).
   template <class T>
   static ResponseValue Json(T& target) {
     ResponseValue v;
     v.decode_ = [&target](std::string_view body, bool firstValueOnly) -> util::Error {
+      auto doc = util::ParseJson(body, {.firstValueOnly = firstValueOnly});
+      if (!doc) return doc.error();
       try {
-        if constexpr (nlohmann::detail::is_basic_json<T>::value) {
-          target = ParseJson<T>(body, firstValueOnly);
+        if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+          target = std::move(doc).value();
+        } else if constexpr (nlohmann::detail::is_basic_json<T>::value) {
+          target = T(*doc);
         } else {
-          target = ParseJson<nlohmann::ordered_json>(body, firstValueOnly).template get<T>();
+          target = doc->template get<T>();
         }
         return {};
+      } catch (const nlohmann::json::exception& e) {
+        return util::Error::Text(util::JsonLibraryMessage(e));
+      } catch (const std::bad_alloc&) {
+        throw;
       } catch (const std::exception& e) {
-        return util::Error::Text(WithoutLibraryTag(e.what()));
+        return util::Error::Text(e.what());
       }
     };
     return v;
@@ -80,25 +91,6 @@ class ResponseValue {
   util::Error Decode(std::string_view body, bool firstValueOnly) const { return decode_(body, firstValueOnly); }
 
  private:
-  // The JSON library starts its messages with a tag such as "[json.exception.parse_error.101] ",
-  // which tells the reader nothing.
-  static std::string WithoutLibraryTag(std::string text) {
-    if (text.rfind("[json.exception.", 0) == 0) {
-      const auto end = text.find("] ");
-      if (end != std::string::npos) text.erase(0, end + 2);
-    }
-    return text;
-  }
-
-  template <class J>
-  static J ParseJson(std::string_view body, bool firstValueOnly) {
-    if (!firstValueOnly) return J::parse(body.begin(), body.end());
-    J value;
-    std::istringstream in{std::string(body)};
-    in >> value;
-    return value;
-  }
-
   Decoder decode_;
   std::function<util::Error(std::string_view)> sink_;
 };

@@ -4,7 +4,7 @@
 
 #include "context_fixture.hpp"
 #include "kit/authentication/errors.hpp"
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 
 namespace vg::kit::plugin {
 namespace {
@@ -17,7 +17,7 @@ class RefreshTest : public ContextTest {
   test::HttpServer iam_;
 };
 
-configuration::Json Parse(const std::string& text) { return configuration::ParseJson(text).value(); }
+kit::Json Parse(const std::string& text) { return kit::ParseJson(text).value(); }
 
 TEST_F(RefreshTest, NewTokenPairIsStoredAndEveryOtherKeyKept) {
   const std::string original = R"({
@@ -49,7 +49,7 @@ TEST_F(RefreshTest, NewTokenPairIsStoredAndEveryOtherKeyKept) {
   want["IAMToken"] = "Bearer new.tok.en";
   want["IAMRefreshToken"] = "new-refresh";
   // Token writes keep every key and the stamp, sort the keys and escape as the host does.
-  EXPECT_EQ(saved, util::WriteJson(configuration::SortedKeys(want), 2));
+  EXPECT_EQ(saved, util::WriteJson(kit::SortedKeys(want), 2));
   EXPECT_NE(saved.find(R"("Region": "\u003ceu-de\u003e")"), std::string::npos);
   EXPECT_TRUE(errors_.empty());
 }

@@ -12,16 +12,12 @@
 namespace vg::kit::authentication::iam {
 namespace {
 
-using configuration::Field;
-using configuration::FieldSpec;
-using configuration::FieldWith;
-
 constexpr std::array<FieldSpec<Token>, 9> kTokenFields = {
     Field<&Token::AccessToken>("access_token"),
     Field<&Token::RefreshToken>("refresh_token"),
     Field<&Token::TokenType>("token_type"),
     Field<&Token::Scope>("scope"),
-    FieldWith<&Token::Expiry, configuration::DecodeUnixTime, configuration::EncodeUnixTime>("expiration"),
+    FieldWith<&Token::Expiry, DecodeUnixTime, EncodeUnixTime>("expiration"),
     Field<&Token::UAAToken>("uaa_token"),
     Field<&Token::UAARefreshToken>("uaa_refresh_token"),
     Field<&Token::IMSUserID>("ims_user_id"),
@@ -39,11 +35,11 @@ constexpr std::array<FieldSpec<Requirement>, 2> kRequirementFields = {
     Field<&Requirement::Error>("error"),
 };
 
-bool DecodeRequirement(const configuration::Json& value, Requirement& out) {
-  return configuration::DecodeObject<Requirement>(value, out, kRequirementFields);
+bool DecodeRequirement(const Json& value, Requirement& out) {
+  return DecodeObject<Requirement>(value, out, kRequirementFields);
 }
 void EncodeRequirement(util::JsonWriter& out, const Requirement& value) {
-  configuration::EncodeObject<Requirement>(out, value, kRequirementFields);
+  EncodeObject<Requirement>(out, value, kRequirementFields);
 }
 
 constexpr std::array<FieldSpec<APIError>, 4> kAPIErrorFields = {

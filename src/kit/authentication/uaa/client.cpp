@@ -11,16 +11,12 @@
 namespace vg::kit::authentication::uaa {
 namespace {
 
-using configuration::Field;
-using configuration::FieldSpec;
-using configuration::FieldWith;
-
 constexpr std::array<FieldSpec<Token>, 5> kTokenFields = {
     Field<&Token::AccessToken>("access_token"),
     Field<&Token::RefreshToken>("refresh_token"),
     Field<&Token::TokenType>("token_type"),
     Field<&Token::Scope>("scope"),
-    FieldWith<&Token::Expiry, configuration::DecodeUnixTime, configuration::EncodeUnixTime>("expires_in"),
+    FieldWith<&Token::Expiry, DecodeUnixTime, EncodeUnixTime>("expires_in"),
 };
 
 struct APIError {

@@ -1,4 +1,6 @@
-// Reading JSON safely and mapping JSON objects to records through tables of fields.
+// The lenient record codec: JSON objects mapped to records through tables of fields, for what
+// the host writes or reads (its configuration files, the token claims) and the identity
+// service's answers. The service's records have the strict codec of models/record.hpp.
 //
 // Reading follows the host's decoder: keys match field names exactly first and otherwise
 // without regard to ASCII letter case, unknown keys are skipped, null leaves a field as it was,
@@ -15,21 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/json_parse.hpp"
 #include "util/json_writer.hpp"
 #include "util/result.hpp"
 #include "util/rfc3339.hpp"
 
-namespace vg::kit::configuration {
+namespace vg::kit {
 
 using Json = nlohmann::ordered_json;
 
-// Documents nested deeper than this are refused, so that no file can exhaust the stack of the
-// recursive parts of the JSON library.
-inline constexpr int kMaxJsonDepth = 512;
-
-// Parses a whole JSON document. Bytes that are not UTF-8 are read as U+FFFD, as the host does.
-// Errors say what is wrong and where; no exception escapes.
-util::Result<Json> ParseJson(std::string_view bytes);
+// Parses a whole JSON document through util's entry (bytes that are not UTF-8 read as U+FFFD, as
+// the host does); errors say what is wrong and where.
+inline util::Result<Json> ParseJson(std::string_view bytes) { return util::ParseJson(bytes); }
 
 // A copy of `value` with the members of every object in ascending byte order of their keys.
 Json SortedKeys(const Json& value);
@@ -174,4 +173,4 @@ bool DecodeObject(const Json& object, R& record, std::span<const FieldSpec<R>> f
   return ok;
 }
 
-}  // namespace vg::kit::configuration
+}  // namespace vg::kit

@@ -1,24 +1,10 @@
-#include "kit/configuration/json_fields.hpp"
+#include "kit/lenient_record.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "util/json_nesting.hpp"
-#include "util/json_text.hpp"
-
-namespace vg::kit::configuration {
+namespace vg::kit {
 namespace {
-
-// The library prefixes its messages with "[json.exception.parse_error.101] "; the reader
-// gains nothing from that part.
-std::string ParseMessage(const char* what) {
-  std::string text = what;
-  if (!text.empty() && text.front() == '[') {
-    const auto end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
-}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -43,34 +29,6 @@ bool DecodeInteger(const Json& value, Int& out) {
 }
 
 }  // namespace
-
-util::Result<Json> ParseJson(std::string_view bytes) {
-  bool too_deep = false;
-  const Json::parser_callback_t limit_depth = [&too_deep](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= kMaxJsonDepth) {
-      too_deep = true;
-      return false;  // dropped, so the document never grows deeper
-    }
-    return true;
-  };
-  const auto nested_too_deep = [] {
-    return util::Error::Text("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  };
-  try {
-    const auto repaired = util::RepairJsonText(bytes);
-    const std::string_view text = repaired ? std::string_view(*repaired) : bytes;
-    // Only a deep document needs the depth check on every value, which slows the parser.
-    Json doc = util::JsonNesting(text) <= kMaxJsonDepth ? Json::parse(text.begin(), text.end())
-                                                        : Json::parse(text.begin(), text.end(), limit_depth);
-    if (too_deep) return nested_too_deep();
-    if (auto nul = util::NulByteError(text)) return util::Error::Text(*nul);
-    return doc;
-  } catch (const Json::exception& e) {
-    if (too_deep) return nested_too_deep();
-    return util::Error::Text(ParseMessage(e.what()));
-  }
-}
 
 Json SortedKeys(const Json& value) {
   if (value.is_array()) {
@@ -142,4 +100,4 @@ void EncodeValue(util::JsonWriter& out, std::chrono::nanoseconds value) { out.In
 void EncodeValue(util::JsonWriter& out, const util::DateTime& value) { out.String(util::FormatRFC3339(value)); }
 void EncodeUnixTime(util::JsonWriter& out, const util::DateTime& value) { out.Int(value.UnixSeconds()); }
 
-}  // namespace vg::kit::configuration
+}  // namespace vg::kit
