@@ -28,7 +28,7 @@ class TextError : public ErrorDetail {
 };
 
 // A small value: empty means "no error". Copies share the immutable detail.
-class Error {
+class [[nodiscard]] Error {
  public:
   Error() = default;
   explicit Error(std::shared_ptr<const ErrorDetail> detail) : detail_(std::move(detail)) {}
@@ -61,7 +61,7 @@ class Error {
 
 // A value or an error, never both.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::move(value)) {}  // NOLINT: implicit by design
   Result(Error error) : v_(std::move(error)) {}  // NOLINT: implicit by design

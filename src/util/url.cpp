@@ -451,7 +451,8 @@ URL URL::ResolveReference(const URL& ref) const {
   URL url = ref;
   if (ref.Scheme.empty()) url.Scheme = Scheme;
   if (!ref.Scheme.empty() || !ref.Host.empty() || ref.HasUserInfo) {
-    SetPath(url, ResolvePath(ref.EscapedPath(), ""));
+    // A joined path of escaped paths always decodes, so setting it cannot fail.
+    (void)SetPath(url, ResolvePath(ref.EscapedPath(), ""));
     return url;
   }
   if (!ref.Opaque.empty()) {
@@ -481,7 +482,8 @@ URL URL::ResolveReference(const URL& ref) const {
   url.Host = Host;
   url.UserInfo = UserInfo;
   url.HasUserInfo = HasUserInfo;
-  SetPath(url, ResolvePath(EscapedPath(), ref.EscapedPath()));
+  // A joined path of escaped paths always decodes, so setting it cannot fail.
+  (void)SetPath(url, ResolvePath(EscapedPath(), ref.EscapedPath()));
   return url;
 }
 

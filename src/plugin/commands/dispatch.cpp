@@ -72,7 +72,9 @@ cli::ActionFunc ActionWrapper(cli::ActionFunc handler, kit::plugin::PluginContex
 
     if (result.is<errors::InvalidUsageError>()) {
       ui.Failed(result.text());
-      cli::ShowCommandHelp(c, c.Command().Name);
+      // The usage failure is already reported and its status 2 stands; the help shown after it
+      // is a courtesy whose own failure would only hide that status.
+      (void)cli::ShowCommandHelp(c, c.Command().Name);
       return cli::NewExitError("", 2);
     }
     return result;
