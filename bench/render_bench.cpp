@@ -59,8 +59,8 @@ std::string MakePage() {
 
 void PerGateway(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kGateways);
-  state.counters["per_gateway"] =
-      benchmark::Counter(double(state.iterations()) * kGateways, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_gateway"] = benchmark::Counter(double(state.iterations()) * kGateways,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_DecodePage(benchmark::State& state) {

@@ -68,8 +68,8 @@ void FileName(std::string_view name) {
 }
 
 void Compressed(std::string_view bytes) {
-  const kit::i18n::EmbeddedFile file{"i18n/resources/de_DE.all.json", reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     bytes.size()};
+  const kit::i18n::EmbeddedFile file{"i18n/resources/de_DE.all.json",
+                                     reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
   auto text = kit::i18n::LookupAsset({&file, 1}, "i18n\\resources\\de_DE.all.json");
   if (!text) {
     (void)text.error().text();

@@ -25,8 +25,8 @@ using fuzz::Check;
 
 util::Error ReadOptions(cli::Context& c) {
   namespace u = plugin::utils;
-  for (const util::Error& err : {u::GetName(c).error(), u::GetLocation(c).error(), u::GetNetworkType(c).error(),
-                                 u::GetRouting(c).error()}) {
+  for (const util::Error& err :
+       {u::GetName(c).error(), u::GetLocation(c).error(), u::GetNetworkType(c).error(), u::GetRouting(c).error()}) {
     if (err) return err;
   }
   (void)u::GetNetworkId(c);

@@ -33,10 +33,9 @@ void AskEverything(kit::plugin::PluginConfig& config, const std::string& key) {
   (void)config.Exists(key);
   (void)config.GetWithDefault(key, nlohmann::ordered_json("fallback"));
   for (const util::Error& err :
-       {config.GetString(key).error, config.GetBool(key).error, config.GetInt(key).error,
-        config.GetFloat(key).error, config.GetSlice(key).error, config.GetStringSlice(key).error,
-        config.GetIntSlice(key).error, config.GetFloatSlice(key).error, config.GetStringMap(key).error,
-        config.GetStringMapString(key).error}) {
+       {config.GetString(key).error, config.GetBool(key).error, config.GetInt(key).error, config.GetFloat(key).error,
+        config.GetSlice(key).error, config.GetStringSlice(key).error, config.GetIntSlice(key).error,
+        config.GetFloatSlice(key).error, config.GetStringMap(key).error, config.GetStringMapString(key).error}) {
     if (err) (void)err.text();
   }
   const auto number = config.GetFloatWithDefault(key, 1.5);

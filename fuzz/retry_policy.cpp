@@ -50,15 +50,13 @@ void Date(FuzzedDataProvider& in) {
   const char* month = kMonths[static_cast<unsigned>(date.month()) - 1];
   char text[64];
   if (in.ConsumeBool()) {
-    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", dayName,
-                  static_cast<unsigned>(date.day()), month, static_cast<int>(date.year()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
+    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", dayName, static_cast<unsigned>(date.day()),
+                  month, static_cast<int>(date.year()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
   } else {
-    std::snprintf(text, sizeof text, "%s %s %2u %02d:%02d:%02d %04d", dayName, month,
-                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
-                  static_cast<int>(date.year()));
+    std::snprintf(text, sizeof text, "%s %s %2u %02d:%02d:%02d %04d", dayName, month, static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()), static_cast<int>(date.year()));
   }
   const auto wait = client::retry::ParseRetryAfter(text, kNow);
   const Millis left = std::chrono::time_point_cast<Millis>(when) - std::chrono::time_point_cast<Millis>(kNow);
@@ -83,7 +81,8 @@ void Decision(FuzzedDataProvider& in) {
       Check(*wait <= client::retry::BackoffCeiling(n) && *wait <= Millis(8000), "a wait above the back-off");
     }
   } else {
-    Check((retryAfter && *retryAfter > client::retry::kMaxRetryAfter) || left.has_value(), "retrying ended for nothing");
+    Check((retryAfter && *retryAfter > client::retry::kMaxRetryAfter) || left.has_value(),
+          "retrying ended for nothing");
   }
 
   const std::string method = in.ConsumeRandomLengthString(8);

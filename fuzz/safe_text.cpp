@@ -49,8 +49,7 @@ void CheckScans(std::string_view text) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
   };
   Check(util::IsPrintableAscii(text) == (Run(text, printable) == text.size()), "IsPrintableAscii is wrong", text);
-  Check(util::IsPlainTerminalText(text) == (Run(text, terminal) == text.size()), "IsPlainTerminalText is wrong",
-        text);
+  Check(util::IsPlainTerminalText(text) == (Run(text, terminal) == text.size()), "IsPlainTerminalText is wrong", text);
   Check(util::PlainJsonRun(text) == Run(text, json), "PlainJsonRun is wrong", text);
   const auto input = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
   Check(util::PlainJsonInputRun(text) == Run(text, input), "PlainJsonInputRun is wrong", text);

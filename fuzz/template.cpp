@@ -112,7 +112,8 @@ void HelpPage(std::string_view bytes) {
   cli::App app{.Name = "${COMMAND_NAME} vg", .Usage = p[3], .Commands = {command, PluginApp().Commands.front()}};
   const cli::TemplateValue commandValue = cli::CommandValue(command);
   const cli::TemplateValue appValue = cli::AppValue(app);
-  for (const auto& [parsed, value] : {std::pair{&pages.commandParsed, &commandValue}, std::pair{&pages.appParsed, &appValue}}) {
+  for (const auto& [parsed, value] :
+       {std::pair{&pages.commandParsed, &commandValue}, std::pair{&pages.appParsed, &appValue}}) {
     auto err = parsed->Execute([](std::string_view) {}, *value);
     Check(!err, "a help page of the plug-in fails on a command's texts", err ? err.text() : "");
   }

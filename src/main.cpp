@@ -1,5 +1,3 @@
 #include "plugin/entry.hpp"
 
-int main(int argc, char** argv) {
-  return vg::plugin::Main(argc, argv);
-}
+int main(int argc, char** argv) { return vg::plugin::Main(argc, argv); }

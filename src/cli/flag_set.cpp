@@ -36,9 +36,7 @@ const FlagSet::Slot* FlagSet::Find(std::string_view name) const {
   return nullptr;
 }
 
-FlagSet::Slot* FlagSet::Find(std::string_view name) {
-  return const_cast<Slot*>(std::as_const(*this).Find(name));
-}
+FlagSet::Slot* FlagSet::Find(std::string_view name) { return const_cast<Slot*>(std::as_const(*this).Find(name)); }
 
 util::Error FlagSet::Parse(std::vector<std::string> words) {
   size_t pos = 0;

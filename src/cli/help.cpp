@@ -17,7 +17,8 @@ constexpr const char* kAppHelpTemplate =
     "   {{.Name}} command [command options] [arguments...]\n"
     "{{if .Version}}\nVERSION:\n   {{.Version}}\n{{end}}"
     "{{if .VisibleCommands}}\nCOMMANDS:\n"
-    "{{range .VisibleCommands}}   {{.Name}}{{with .Aliases}}{{range .}}, {{.}}{{end}}{{end}}{{\"\\t\"}}{{.Description}}\n{{end}}"
+    "{{range .VisibleCommands}}   {{.Name}}{{with .Aliases}}{{range .}}, "
+    "{{.}}{{end}}{{end}}{{\"\\t\"}}{{.Description}}\n{{end}}"
     "{{end}}";
 
 constexpr const char* kCommandHelpTemplate =

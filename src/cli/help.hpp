@@ -14,7 +14,8 @@
 namespace vg::cli {
 
 // Prints `data` through the template `templ` to `out`.
-using HelpPrinterFunc = std::function<util::Error(std::ostream& out, const std::string& templ, const TemplateValue& data)>;
+using HelpPrinterFunc =
+    std::function<util::Error(std::ostream& out, const std::string& templ, const TemplateValue& data)>;
 
 struct HelpSettings {
   std::string AppHelpTemplate;      // rendered with the application

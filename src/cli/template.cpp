@@ -70,7 +70,8 @@ class Builder {
     std::vector<Node> out;
     Stop stop;
     if (auto err = ParseList(out, stop)) return err;
-    if (stop.kind != StopKind::Eof) return Fail(stop.line, stop.kind == StopKind::End ? "unexpected {{end}}" : "unexpected {{else}}");
+    if (stop.kind != StopKind::Eof)
+      return Fail(stop.line, stop.kind == StopKind::End ? "unexpected {{end}}" : "unexpected {{else}}");
     return out;
   }
 
@@ -164,7 +165,8 @@ class Builder {
           size_t nameStart = i;
           while (i < s.size() && IsIdentChar(s[i])) ++i;
           if (i == nameStart) {
-            if (!token.path.empty() || (i < s.size() && !IsBlank(s[i]))) return Fail(line, "bad character in field " + std::string(s.substr(start, i + 1 - start)));
+            if (!token.path.empty() || (i < s.size() && !IsBlank(s[i])))
+              return Fail(line, "bad character in field " + std::string(s.substr(start, i + 1 - start)));
             break;
           }
           token.path.emplace_back(s.substr(nameStart, i - nameStart));
@@ -218,11 +220,15 @@ class Builder {
       int digits = e == 'x' ? 2 : e == 'u' ? 4 : e == 'U' ? 8 : (e >= '0' && e <= '7') ? 3 : 0;
       int base = (e >= '0' && e <= '7') ? 8 : 16;
       if (base == 8) --i;
-      if (digits == 0 || i + static_cast<size_t>(digits) > s.size()) return Fail(line, "invalid syntax in quoted string");
+      if (digits == 0 || i + static_cast<size_t>(digits) > s.size())
+        return Fail(line, "invalid syntax in quoted string");
       uint32_t value = 0;
       for (int d = 0; d < digits; ++d) {
         char h = s[i++];
-        int v = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : 99;
+        int v = (h >= '0' && h <= '9')   ? h - '0'
+                : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                         : 99;
         if (v >= base) return Fail(line, "invalid syntax in quoted string");
         value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(v);
       }
@@ -244,7 +250,8 @@ class Builder {
     if (pipe[0].kind == Token::Kind::Ident) {
       if (pipe[0].text != "join") return Fail(line, "function " + util::Quote(pipe[0].text) + " not defined");
       for (size_t i = 1; i < pipe.size(); ++i) {
-        if (pipe[i].kind == Token::Kind::Ident) return Fail(line, "function " + util::Quote(pipe[i].text) + " not defined");
+        if (pipe[i].kind == Token::Kind::Ident)
+          return Fail(line, "function " + util::Quote(pipe[i].text) + " not defined");
       }
     } else if (pipe.size() > 1) {
       return Fail(line, "can't give argument to non-function " + pipe[0].text);
@@ -278,7 +285,8 @@ class Builder {
         }
       }
       if (auto err = CheckPipe(*tokens, item.line)) return err;
-      out.push_back({Node::Kind::Action, std::string(TrimLeft(TrimRight(item.text))), item.line, std::move(*tokens), {}, {}});
+      out.push_back(
+          {Node::Kind::Action, std::string(TrimLeft(TrimRight(item.text))), item.line, std::move(*tokens), {}, {}});
     }
     stop = {StopKind::Eof, {}, items_.empty() ? 1 : items_.back().line};
     return {};
@@ -384,26 +392,30 @@ class Executor {
 
   util::Error Fail(const Node& node, const std::string& at, const std::string& message) const {
     return util::Error::Make<TemplateError>(name_, "template: " + name_ + ":" + std::to_string(node.line) +
-                                                       ": executing " + util::Quote(name_) + " at <" + at + ">: " + message);
+                                                       ": executing " + util::Quote(name_) + " at <" + at +
+                                                       ">: " + message);
   }
 
   util::Result<Evaluated> Eval(const Node& node, const TemplateValue& dot) const {
     const auto& pipe = node.pipe;
     if (pipe[0].kind != Token::Kind::Ident) return Operand(node, pipe[0], dot);
     // join LIST SEPARATOR
-    if (pipe.size() != 3) return Fail(node, "join", "wrong number of args for join: want 2 got " + std::to_string(pipe.size() - 1));
+    if (pipe.size() != 3)
+      return Fail(node, "join", "wrong number of args for join: want 2 got " + std::to_string(pipe.size() - 1));
     auto listArg = Operand(node, pipe[1], dot);
     if (!listArg) return listArg.error();
     auto sepArg = Operand(node, pipe[2], dot);
     if (!sepArg) return sepArg.error();
     const TemplateValue* list = &**listArg;
     const TemplateValue* sep = &**sepArg;
-    if (!list->IsList()) return Fail(node, "join", "wrong type for value; expected list of texts; got " + list->TypeName());
+    if (!list->IsList())
+      return Fail(node, "join", "wrong type for value; expected list of texts; got " + list->TypeName());
     if (!sep->IsText()) return Fail(node, "join", "wrong type for value; expected string; got " + sep->TypeName());
     std::string joined;
     for (size_t i = 0; i < list->Items().size(); ++i) {
       const auto& item = list->Items()[i];
-      if (!item.IsText()) return Fail(node, "join", "wrong type for value; expected list of texts; got " + item.TypeName());
+      if (!item.IsText())
+        return Fail(node, "join", "wrong type for value; expected list of texts; got " + item.TypeName());
       joined += (i ? sep->Text() : "") + item.Text();
     }
     return Evaluated::Made(TemplateValue(joined));

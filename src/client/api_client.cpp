@@ -70,15 +70,13 @@ retry::Millis Scaled(retry::Millis wait) {
 void TraceRetry(int attempt, int attempts, retry::Millis wait, const util::Result<rest::HttpResponse>& outcome) {
   const std::string cause =
       outcome ? "status " + std::to_string(outcome->StatusCode) : kit::trace::Sanitize(outcome.error().text());
-  kit::trace::Logger().Printf("\n%s %s\n", {kit::terminal::HeaderColor("RETRY:"),
-                                              retry::RetryLine(attempt, attempts, wait, cause)});
+  kit::trace::Logger().Printf("\n%s %s\n",
+                              {kit::terminal::HeaderColor("RETRY:"), retry::RetryLine(attempt, attempts, wait, cause)});
 }
 
 }  // namespace
 
-bool isURL(std::string_view pathOrURL) {
-  return pathOrURL.starts_with("http://") || pathOrURL.starts_with("https://");
-}
+bool isURL(std::string_view pathOrURL) { return pathOrURL.starts_with("http://") || pathOrURL.starts_with("https://"); }
 
 std::string cleanPath(std::string_view path) {
   if (path.empty()) return "/";

@@ -7,8 +7,7 @@ namespace vg::client {
 namespace rest = kit::rest;
 
 std::string ServerError::text() const {
-  return "Error response from server. Status code: " + std::to_string(StatusCode) + "; description: " + Message +
-         ".";
+  return "Error response from server. Status code: " + std::to_string(StatusCode) + "; description: " + Message + ".";
 }
 
 std::string InvalidSSLCert::text() const {

@@ -134,10 +134,14 @@ Outcome OutcomeOf(const util::Error& err) {
 bool Retryable(std::string_view method, Outcome outcome, int status) {
   const bool get = method == "GET" || method.empty();
   switch (outcome) {
-    case Outcome::kNotSent: return true;
-    case Outcome::kLostBeforeStatus: return get;
-    case Outcome::kFinal: return false;
-    case Outcome::kAnswered: break;
+    case Outcome::kNotSent:
+      return true;
+    case Outcome::kLostBeforeStatus:
+      return get;
+    case Outcome::kFinal:
+      return false;
+    case Outcome::kAnswered:
+      break;
   }
   if (status == 429 || status == 503) return true;
   return get && (status == 500 || status == 502 || status == 504);

@@ -131,10 +131,14 @@ bool DirectReader::Skip() {
   std::string scratch;
   std::string_view text;
   switch (text_[pos_]) {
-    case '"': return Text(text, scratch);
-    case 't': return Literal("true");
-    case 'f': return Literal("false");
-    case 'n': return Literal("null");
+    case '"':
+      return Text(text, scratch);
+    case 't':
+      return Literal("true");
+    case 'f':
+      return Literal("false");
+    case 'n':
+      return Literal("null");
     case '[':
       if (!Open('[')) return false;
       if (!Take(']')) {

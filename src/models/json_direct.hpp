@@ -143,8 +143,8 @@ template <Record R>
 bool DirectValue(DirectReader& r, R& out) {
   constexpr std::size_t kCount = std::tuple_size_v<decltype(R::Fields())>;
   static_assert(kCount <= 64, "one bit per member marks the members read");
-  static constexpr auto kNames = std::apply(
-      [](const auto&... field) { return std::array<std::string_view, kCount>{field.name...}; }, R::Fields());
+  static constexpr auto kNames =
+      std::apply([](const auto&... field) { return std::array<std::string_view, kCount>{field.name...}; }, R::Fields());
   if (!r.Open('{')) return false;
   if (!r.Take('}')) {
     // The tree keeps one value of a member given twice; giving up leaves that to it.

@@ -27,6 +27,8 @@ constexpr Field<R, M> Member(std::string_view name, M R::*member, Omit omit = Om
 }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+  T::Fields();
+};
 
 }  // namespace vg::models

@@ -40,7 +40,8 @@ struct PlainJson {
   }
 #if defined(__SSE2__)
   static __m128i Bad(__m128i b) {
-    return Or(Or(BelowBlank(b), Or(Equal(b, '"'), Equal(b, '\\'))), Or(Or(Equal(b, '<'), Equal(b, '>')), Equal(b, '&')));
+    return Or(Or(BelowBlank(b), Or(Equal(b, '"'), Equal(b, '\\'))),
+              Or(Or(Equal(b, '<'), Equal(b, '>')), Equal(b, '&')));
   }
 #endif
 };

@@ -16,7 +16,8 @@ std::string_view AlphabetOf(Base64Encoding encoding) {
 std::array<int, 256> DecodeTable(std::string_view alphabet) {
   std::array<int, 256> table{};
   table.fill(-1);
-  for (std::size_t i = 0; i < alphabet.size(); ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < alphabet.size(); ++i)
+    table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
   return table;
 }
 

@@ -21,9 +21,8 @@ int RuneWidth(char32_t cp, bool eastAsian) {
   if (cp >= 0x20 && cp < 0x7F) return 1;
   const auto* begin = detail::kWidthRanges;
   const auto* end = detail::kWidthRanges + detail::kWidthRangeCount;
-  const auto* it = std::upper_bound(begin, end, cp, [](char32_t c, const detail::WidthRange& r) {
-    return c < r.first;
-  });
+  const auto* it =
+      std::upper_bound(begin, end, cp, [](char32_t c, const detail::WidthRange& r) { return c < r.first; });
   if (it == begin || cp > (it - 1)->last) return 1;
   switch ((it - 1)->cls) {
     case detail::WidthClass::kZero:

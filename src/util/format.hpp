@@ -29,17 +29,15 @@ class FormatArg {
   using Value = std::variant<std::string, std::int64_t, std::uint64_t, double, bool, Error>;
 
   FormatArg(const char* text) : v_(std::string(text ? text : "")) {}  // NOLINT: implicit by design
-  FormatArg(std::string_view text) : v_(std::string(text)) {}          // NOLINT
-  FormatArg(const std::string& text) : v_(text) {}                     // NOLINT
-  FormatArg(std::string&& text) : v_(std::move(text)) {}               // NOLINT
-  FormatArg(bool value) : v_(value) {}                                 // NOLINT
-  FormatArg(const Error& error) : v_(error) {}                         // NOLINT
+  FormatArg(std::string_view text) : v_(std::string(text)) {}         // NOLINT
+  FormatArg(const std::string& text) : v_(text) {}                    // NOLINT
+  FormatArg(std::string&& text) : v_(std::move(text)) {}              // NOLINT
+  FormatArg(bool value) : v_(value) {}                                // NOLINT
+  FormatArg(const Error& error) : v_(error) {}                        // NOLINT
   template <std::signed_integral I>
-    requires(!std::same_as<I, bool>)
-  FormatArg(I value) : v_(static_cast<std::int64_t>(value)) {}  // NOLINT
+  requires(!std::same_as<I, bool>) FormatArg(I value) : v_(static_cast<std::int64_t>(value)) {}  // NOLINT
   template <std::unsigned_integral U>
-    requires(!std::same_as<U, bool>)
-  FormatArg(U value) : v_(static_cast<std::uint64_t>(value)) {}  // NOLINT
+  requires(!std::same_as<U, bool>) FormatArg(U value) : v_(static_cast<std::uint64_t>(value)) {}  // NOLINT
   template <std::floating_point F>
   FormatArg(F value) : v_(static_cast<double>(value)) {}  // NOLINT
 

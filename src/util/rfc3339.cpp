@@ -263,8 +263,7 @@ Result<DateTime> ParseRFC3339(std::string_view text) {
   CivilTime c;
   if (!s.Date(c)) return ParseError(text, "bad date");
   if (!s.AcceptEither('T', 't')) return ParseError(text, "missing T");
-  if (!s.Digits(2, c.hour) || !s.Accept(':') || !s.Digits(2, c.minute) || !s.Accept(':') ||
-      !s.Digits(2, c.second)) {
+  if (!s.Digits(2, c.hour) || !s.Accept(':') || !s.Digits(2, c.minute) || !s.Accept(':') || !s.Digits(2, c.second)) {
     return ParseError(text, "bad time of day");
   }
   if (s.Accept('.') && s.Fraction(c.nanosecond) == 0) return ParseError(text, "empty fraction");

@@ -14,11 +14,11 @@ namespace vg::util {
 // A calendar reading of a moment as seen at some offset from UTC.
 struct CivilTime {
   std::int64_t year = 1;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59
+  int month = 1;       // 1..12
+  int day = 1;         // 1..31
+  int hour = 0;        // 0..23
+  int minute = 0;      // 0..59
+  int second = 0;      // 0..59
   int nanosecond = 0;  // 0..999999999
 };
 
@@ -49,9 +49,7 @@ class DateTime {
   // True for the unset time, whatever offset it is seen at.
   bool IsUnset() const;
   // Same moment (offsets may differ).
-  bool Equal(const DateTime& other) const {
-    return seconds_ == other.seconds_ && nanos_ == other.nanos_;
-  }
+  bool Equal(const DateTime& other) const { return seconds_ == other.seconds_ && nanos_ == other.nanos_; }
   // Same moment at the same offset.
   bool operator==(const DateTime& other) const = default;
 
@@ -70,7 +68,7 @@ struct DateTimeFormat {
     kFixed,    // exactly `digits` digits (truncated)
   };
   Fraction fraction = Fraction::kTrimmed;
-  int digits = 9;  // 1..9
+  int digits = 9;         // 1..9
   bool z_for_utc = true;  // "Z" for a zero offset; otherwise "+00:00"
 };
 

@@ -41,9 +41,9 @@ struct URL {
   std::string Opaque;    // the part after "scheme:" when it does not begin with "/"
   std::string UserInfo;  // as written (escaped), without "@"
   bool HasUserInfo = false;
-  std::string Host;     // host or host:port
-  std::string Path;     // decoded
-  std::string RawPath;  // the escaped path as written, when it differs from the default escaping
+  std::string Host;         // host or host:port
+  std::string Path;         // decoded
+  std::string RawPath;      // the escaped path as written, when it differs from the default escaping
   bool ForceQuery = false;  // a "?" with nothing after it
   std::string RawQuery;     // without "?"
   std::string Fragment;     // decoded

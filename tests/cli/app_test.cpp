@@ -211,8 +211,9 @@ TEST_F(AppTest, WordsInMessagesCannotSteerTheTerminal) {
 
 TEST_F(AppTest, FlagErrorBeforeTheCommandPrintsIncorrectUsageAndTheApplicationHelp) {
   const std::string appHelp = RunCaptured(app, {"tool"}).out;
-  for (const auto& [word, message] : {std::pair{"--help", "flag: help requested"}, std::pair{"-h", "flag: help requested"},
-                                      std::pair{"--bogus", "flag provided but not defined: -bogus"}}) {
+  for (const auto& [word, message] :
+       {std::pair{"--help", "flag: help requested"}, std::pair{"-h", "flag: help requested"},
+        std::pair{"--bogus", "flag provided but not defined: -bogus"}}) {
     auto r = RunCaptured(app, {"tool", word, "gateways"});
     ASSERT_TRUE(r.err.is<FlagError>()) << word;
     EXPECT_EQ(r.out, std::string("Incorrect Usage. ") + message + "\n\n" + appHelp);
@@ -282,7 +283,8 @@ TEST_F(AppTest, HelpAndVersionGoThroughTheReplaceablePrinter) {
   settings.VersionTemplate = "v";
   SetHelp(settings);
   EXPECT_EQ(RunCaptured(app, {"tool", "-v"}).out, "[1 tool]");
-  EXPECT_EQ(RunCaptured(app, {"tool", "gw", "-h"}).out, "[" + std::to_string(settings.CommandHelpTemplate.size()) + " gateway]");
+  EXPECT_EQ(RunCaptured(app, {"tool", "gw", "-h"}).out,
+            "[" + std::to_string(settings.CommandHelpTemplate.size()) + " gateway]");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ struct Case {
 };
 
 TEST(ReorderArgs, MovesTheCommandsFlagsToTheFront) {
-  const std::vector<Flag> flags = {{FlagKind::Value, "output", ""}, {FlagKind::Value, "name", ""},
-                                   {FlagKind::Bool, "force, f", ""}, HelpFlag()};
+  const std::vector<Flag> flags = {
+      {FlagKind::Value, "output", ""}, {FlagKind::Value, "name", ""}, {FlagKind::Bool, "force, f", ""}, HelpFlag()};
   const Case cases[] = {
       {"boolean after the argument", {"GW1", "-f"}, {"-f", "GW1"}},
       {"boolean before the argument", {"-f", "GW1"}, {"-f", "GW1"}},

@@ -46,7 +46,9 @@ TEST(Template, RendersTheActionsHelpPagesUse) {
       {"{{with .Inner}}{{.Title}}{{end}}", "T"},
       {"{{if .Words}}yes{{end}}{{if .None}}no{{else if .Name}}name{{end}}", "yesname"},
       {"{{range .None}}x{{else}}empty{{end}}", "empty"},
-      {"{{ \"\\t\" }}|{{\"q\\\"\\u00e9\\x41\\101\"}}|{{`raw\\n`}}", "\t|q\"\xC3\xA9" "AA|raw\\n"},
+      {"{{ \"\\t\" }}|{{\"q\\\"\\u00e9\\x41\\101\"}}|{{`raw\\n`}}",
+       "\t|q\"\xC3\xA9"
+       "AA|raw\\n"},
       {"{{ \"}}\" }}", "}}"},
       {"{{join .Words \", \"}}", "a, b, c"},
       {"{{.Flag}} {{.Flag.Name}}", "--f\tdoes f f"},
@@ -81,7 +83,8 @@ TEST(Template, RejectsWhatItCannotParse) {
 TEST(Template, ExecutionErrorStopsTheOutputThere) {
   auto r = Render("before {{.Nope}} after");
   EXPECT_EQ(r.out, "before ");
-  EXPECT_EQ(r.err.text(), "template: help:1: executing \"help\" at <.Nope>: can't evaluate field Nope in type test.Data");
+  EXPECT_EQ(r.err.text(),
+            "template: help:1: executing \"help\" at <.Nope>: can't evaluate field Nope in type test.Data");
   EXPECT_EQ(Render("{{range .Name}}x{{end}}").err.text(),
             "template: help:1: executing \"help\" at <range .Name>: range can't iterate over app");
   EXPECT_EQ(Render("{{.Name.X}}").err.text(),

@@ -79,12 +79,19 @@ class FakeContext : public kit::plugin::PluginContext {
 // No proxy, trust store or time-out setting of the machine gets in the way of the loopback
 // servers.
 inline const std::map<std::string, std::optional<std::string>> kCleanEnv = {
-    {"HTTP_PROXY", std::nullopt},    {"http_proxy", std::nullopt},   {"HTTPS_PROXY", std::nullopt},
-    {"https_proxy", std::nullopt},   {"NO_PROXY", std::nullopt},     {"no_proxy", std::nullopt},
-    {"SSL_CERT_FILE", std::nullopt}, {"SSL_CERT_DIR", std::nullopt}, {"KAVEXCLOUD_HTTP_TIMEOUT", std::nullopt},
+    {"HTTP_PROXY", std::nullopt},
+    {"http_proxy", std::nullopt},
+    {"HTTPS_PROXY", std::nullopt},
+    {"https_proxy", std::nullopt},
+    {"NO_PROXY", std::nullopt},
+    {"no_proxy", std::nullopt},
+    {"SSL_CERT_FILE", std::nullopt},
+    {"SSL_CERT_DIR", std::nullopt},
+    {"KAVEXCLOUD_HTTP_TIMEOUT", std::nullopt},
     {"LUMORA_HTTP_TIMEOUT", std::nullopt},
     // Retries as a user gets them, with every wait between them a thousandth as long.
-    {"KAVEXCLOUD_HTTP_RETRIES", std::nullopt}, {"VG_TEST_RETRY_WAIT_SCALE", "0.001"},
+    {"KAVEXCLOUD_HTTP_RETRIES", std::nullopt},
+    {"VG_TEST_RETRY_WAIT_SCALE", "0.001"},
 };
 
 }  // namespace vg::client::testing

@@ -31,23 +31,24 @@ TEST_F(GatewayClientTest, Requests) {
       {"list, next page",
        [](Client& c) { return ErrorOf(c.GetVeloraGateways({.Limit = 50, .Start = "a b&c", .Version = kVersion})); },
        200, "GET", "/v1/velora_gateways?limit=50&start=a+b%26c&version=2020-03-31", ""},
-      {"list, empty start and no version",
-       [](Client& c) { return ErrorOf(c.GetVeloraGateways({.Start = ""})); }, 200, "GET", "/v1/velora_gateways",
-       ""},
+      {"list, empty start and no version", [](Client& c) { return ErrorOf(c.GetVeloraGateways({.Start = ""})); }, 200,
+       "GET", "/v1/velora_gateways", ""},
       {"show, ID escaped as one path segment",
-       [](Client& c) { return ErrorOf(c.GetVeloraGatewaysID({.ID = "a/../b c", .Version = kVersion})); }, 200,
-       "GET", "/v1/velora_gateways/a%2F..%2Fb%20c?version=2020-03-31", ""},
+       [](Client& c) { return ErrorOf(c.GetVeloraGatewaysID({.ID = "a/../b c", .Version = kVersion})); }, 200, "GET",
+       "/v1/velora_gateways/a%2F..%2Fb%20c?version=2020-03-31", ""},
       {"create, global",
        [](Client& c) {
-         return ErrorOf(c.PostVeloraGateways(
-             {.Body = {.Global = true, .Location = "L1", .Name = "gw1"}, .Version = kVersion}));
+         return ErrorOf(
+             c.PostVeloraGateways({.Body = {.Global = true, .Location = "L1", .Name = "gw1"}, .Version = kVersion}));
        },
        201, "POST", "/v1/velora_gateways?version=2020-03-31", R"({"global":true,"location":"L1","name":"gw1"})"},
       {"create, local in a resource group",
        [](Client& c) {
-         return ErrorOf(c.PostVeloraGateways(
-             {.Body = {.Global = false, .Name = "<gw&1>", .ResourceGroup = PostVeloraGatewaysParamsBodyResourceGroup{"rg"}},
-              .Version = kVersion}));
+         return ErrorOf(
+             c.PostVeloraGateways({.Body = {.Global = false,
+                                            .Name = "<gw&1>",
+                                            .ResourceGroup = PostVeloraGatewaysParamsBodyResourceGroup{"rg"}},
+                                   .Version = kVersion}));
        },
        201, "POST", "/v1/velora_gateways?version=2020-03-31",
        R"({"global":false,"name":"\u003cgw\u00261\u003e","resource_group":{"id":"rg"}})"},
@@ -56,10 +57,10 @@ TEST_F(GatewayClientTest, Requests) {
          return ErrorOf(c.PatchVeloraGatewaysID({.Body = {.Name = "new"}, .ID = "g1", .Version = kVersion}));
        },
        200, "PATCH", "/v1/velora_gateways/g1?version=2020-03-31", R"({"name":"new"})"},
-      {"update, nothing set", [](Client& c) { return ErrorOf(c.PatchVeloraGatewaysID({.ID = "g1"})); }, 200,
-       "PATCH", "/v1/velora_gateways/g1", "{}"},
-      {"delete", [](Client& c) { return ErrorOf(c.DeleteVeloraGatewaysID({.ID = "g1", .Version = kVersion})); },
-       204, "DELETE", "/v1/velora_gateways/g1?version=2020-03-31", ""},
+      {"update, nothing set", [](Client& c) { return ErrorOf(c.PatchVeloraGatewaysID({.ID = "g1"})); }, 200, "PATCH",
+       "/v1/velora_gateways/g1", "{}"},
+      {"delete", [](Client& c) { return ErrorOf(c.DeleteVeloraGatewaysID({.ID = "g1", .Version = kVersion})); }, 204,
+       "DELETE", "/v1/velora_gateways/g1?version=2020-03-31", ""},
   };
   client::testing::ExpectRequests(server, client, cases);
 }
@@ -94,21 +95,31 @@ TEST_F(GatewayClientTest, SuccessPayloads) {
 TEST_F(GatewayClientTest, StatusMaps) {
   using Map = client::testing::StatusMap<Client>;
   const std::vector<Map> maps = {
-      {"delete", [](Client& c) { return ErrorOf(c.DeleteVeloraGatewaysID({.ID = "g"})); }, 204,
+      {"delete",
+       [](Client& c) { return ErrorOf(c.DeleteVeloraGatewaysID({.ID = "g"})); },
+       204,
        {{400, Is<DeleteVeloraGatewaysIDBadRequest>},
         {404, Is<DeleteVeloraGatewaysIDNotFound>},
         {409, Is<DeleteVeloraGatewaysIDConflict>},
         {200, Is<models::Vgerror>}}},
-      {"list", [](Client& c) { return ErrorOf(c.GetVeloraGateways({})); }, 200,
+      {"list",
+       [](Client& c) { return ErrorOf(c.GetVeloraGateways({})); },
+       200,
        {{404, Is<GetVeloraGatewaysNotFound>}, {500, Is<GetVeloraGatewaysInternalServerError>}}},
-      {"show", [](Client& c) { return ErrorOf(c.GetVeloraGatewaysID({.ID = "g"})); }, 200,
+      {"show",
+       [](Client& c) { return ErrorOf(c.GetVeloraGatewaysID({.ID = "g"})); },
+       200,
        {{404, Is<GetVeloraGatewaysIDNotFound>}, {500, Is<GetVeloraGatewaysIDInternalServerError>}}},
-      {"update", [](Client& c) { return ErrorOf(c.PatchVeloraGatewaysID({.ID = "g"})); }, 200,
+      {"update",
+       [](Client& c) { return ErrorOf(c.PatchVeloraGatewaysID({.ID = "g"})); },
+       200,
        {{400, Is<PatchVeloraGatewaysIDBadRequest>},
         {404, Is<PatchVeloraGatewaysIDNotFound>},
         {409, Is<PatchVeloraGatewaysIDConflict>},
         {500, Is<PatchVeloraGatewaysIDInternalServerError>}}},
-      {"create", [](Client& c) { return ErrorOf(c.PostVeloraGateways({})); }, 201,
+      {"create",
+       [](Client& c) { return ErrorOf(c.PostVeloraGateways({})); },
+       201,
        {{400, Is<PostVeloraGatewaysBadRequest>},
         {404, Is<PostVeloraGatewaysNotFound>},
         {500, Is<PostVeloraGatewaysInternalServerError>},

@@ -26,11 +26,10 @@ TEST_F(LocationsClientTest, Requests) {
   const std::vector<Case> cases = {
       {"list without limit", [](Client& c) { return ErrorOf(c.GetLocations({.Version = kVersion})); }, 200, "GET",
        "/v1/locations?version=2020-03-31", ""},
-      {"list page",
-       [](Client& c) { return ErrorOf(c.GetLocations({.Limit = 0, .Start = "x", .Version = kVersion})); }, 200,
-       "GET", "/v1/locations?limit=0&start=x&version=2020-03-31", ""},
-      {"show", [](Client& c) { return ErrorOf(c.GetLocationsName({.Name = "L1", .Version = kVersion})); }, 200,
-       "GET", "/v1/locations/L1?version=2020-03-31", ""},
+      {"list page", [](Client& c) { return ErrorOf(c.GetLocations({.Limit = 0, .Start = "x", .Version = kVersion})); },
+       200, "GET", "/v1/locations?limit=0&start=x&version=2020-03-31", ""},
+      {"show", [](Client& c) { return ErrorOf(c.GetLocationsName({.Name = "L1", .Version = kVersion})); }, 200, "GET",
+       "/v1/locations/L1?version=2020-03-31", ""},
   };
   client::testing::ExpectRequests(server, client, cases);
 }
@@ -54,9 +53,13 @@ TEST_F(LocationsClientTest, DetailKeepsTheServicesOrder) {
 TEST_F(LocationsClientTest, StatusMaps) {
   using Map = client::testing::StatusMap<Client>;
   const std::vector<Map> maps = {
-      {"list", [](Client& c) { return ErrorOf(c.GetLocations({})); }, 200,
+      {"list",
+       [](Client& c) { return ErrorOf(c.GetLocations({})); },
+       200,
        {{404, Is<GetLocationsNotFound>}, {500, Is<GetLocationsInternalServerError>}, {400, Is<models::Vgerror>}}},
-      {"show", [](Client& c) { return ErrorOf(c.GetLocationsName({.Name = "L"})); }, 200,
+      {"show",
+       [](Client& c) { return ErrorOf(c.GetLocationsName({.Name = "L"})); },
+       200,
        {{404, Is<GetLocationsNameNotFound>}, {500, Is<GetLocationsNameInternalServerError>}}},
   };
   client::testing::ExpectStatusMaps(server, client, maps);

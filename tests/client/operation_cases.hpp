@@ -54,8 +54,7 @@ struct RequestCase {
 };
 
 template <class Client>
-void ExpectRequests(test::HttpServer& server, Client& client,
-                    const std::vector<RequestCase<Client>>& cases) {
+void ExpectRequests(test::HttpServer& server, Client& client, const std::vector<RequestCase<Client>>& cases) {
   for (const auto& c : cases) {
     server.Enqueue(test::Reply::Empty(c.status));
     const auto err = c.call(client);

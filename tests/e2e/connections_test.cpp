@@ -28,7 +28,9 @@ std::string VpcCrn(const std::string& account) { return "crn:v1:public:is:us-sou
 std::string ConnectionTable(const std::string& networkID) {
   return "                   \n"
          "Name            c1   \n"
-         "NetworkID       " + networkID + "   \n"
+         "NetworkID       " +
+         networkID +
+         "   \n"
          "Network Type    vpc   \n"
          "Connection ID   C1   \n"
          "Status          attached   \n";
@@ -61,8 +63,7 @@ class Connections : public ::testing::Test {
 
   // Creates with the network given as `networkArgs`, a gateway in kOwnAccount and a service
   // that answers the read and the creation.
-  ProcessResult Create(const std::vector<std::string>& networkArgs, const std::string& input = "",
-                       bool json = false) {
+  ProcessResult Create(const std::vector<std::string>& networkArgs, const std::string& input = "", bool json = false) {
     server_.SetHandler([](const RecordedRequest& r) {
       if (r.Method == "GET") return Reply::Json(200, kGatewayJson);
       return Reply::Json(201, kConnectionJson);
@@ -185,14 +186,13 @@ TEST_F(Connections, ShowPrintsOnlyTheRowsThatHaveValues) {
   server_.Enqueue(Reply::Json(200, R"({"id":"C1","name":"c1","network_type":"classic","status":"attached"})"));
   const auto bare = Run({"connection", "G1", "C1"});
   EXPECT_EQ(bare.status, 0) << bare.err;
-  EXPECT_EQ(bare.out,
-            "Listing Connection for gateway G1 and connection C1" + kProgressTail +
-                "OK\n"
-                "                   \n"
-                "Name            c1   \n"
-                "Network Type    classic   \n"
-                "Connection ID   C1   \n"
-                "Status          attached   \n");
+  EXPECT_EQ(bare.out, "Listing Connection for gateway G1 and connection C1" + kProgressTail +
+                          "OK\n"
+                          "                   \n"
+                          "Name            c1   \n"
+                          "Network Type    classic   \n"
+                          "Connection ID   C1   \n"
+                          "Status          attached   \n");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"GET /v1/velora_gateways/G1/connections/C1?version=2020-03-31"}));
 
   server_.Enqueue(Reply::Json(200, R"({"id":"C1","name":"c1","network_account_id":"acc-9","network_id":"N",)"
@@ -218,17 +218,18 @@ TEST_F(Connections, TableLabelsFollowTheSessionLocale) {
 }
 
 TEST_F(Connections, ListPagesThroughEveryConnection) {
-  server_.Enqueue(Reply::Json(200, R"({"connections":[)" + std::string(kConnectionJson) +
-                                       R"(],"next":{"href":"http://x/v1/velora_gateways/G1/connections?start=a%2Fb"}})"));
+  server_.Enqueue(
+      Reply::Json(200, R"({"connections":[)" + std::string(kConnectionJson) +
+                           R"(],"next":{"href":"http://x/v1/velora_gateways/G1/connections?start=a%2Fb"}})"));
   server_.Enqueue(Reply::Json(200, R"({"connections":[{"id":"C2","name":"c2","network_type":"vpc","status":"x"}]})"));
   const auto r = Run({"connections", "G1"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("Listing connections for gateway G1" + kProgressTail + "OK\n" + ConnectionTable("NET"), 0),
-            0u)
+  EXPECT_EQ(r.out.rfind("Listing connections for gateway G1" + kProgressTail + "OK\n" + ConnectionTable("NET"), 0), 0u)
       << r.out;
   EXPECT_NE(r.out.find("Connection ID   C2   \n"), std::string::npos) << r.out;
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"GET /v1/velora_gateways/G1/connections?version=2020-03-31",
-                                               "GET /v1/velora_gateways/G1/connections?start=a%2Fb&version=2020-03-31"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"GET /v1/velora_gateways/G1/connections?version=2020-03-31",
+                                      "GET /v1/velora_gateways/G1/connections?start=a%2Fb&version=2020-03-31"}));
 }
 
 TEST_F(Connections, ListStopsWhenTheServiceLinksBackToAPageAlreadyRead) {
@@ -251,7 +252,8 @@ TEST_F(Connections, ListWithNoneFound) {
 
   server_.Enqueue(Reply::Json(200, R"({"connections":[]})"));
   const auto text = Run({"connections", "G1"});
-  EXPECT_EQ(text.out, "Listing connections for gateway G1" + kProgressTail + "OK\nNo gateway connections were found.\n");
+  EXPECT_EQ(text.out,
+            "Listing connections for gateway G1" + kProgressTail + "OK\nNo gateway connections were found.\n");
 }
 
 TEST_F(Connections, ListFailureIsReportedOnBothStreams) {
@@ -264,9 +266,8 @@ TEST_F(Connections, ListFailureIsReportedOnBothStreams) {
 }
 
 TEST_F(Connections, ApproveShowsTheRequestersAccountAndAsks) {
-  server_.SetHandler([](const RecordedRequest& r) {
-    return r.Method == "GET" ? Reply::Json(200, kGatewayJson) : Reply::Empty(204);
-  });
+  server_.SetHandler(
+      [](const RecordedRequest& r) { return r.Method == "GET" ? Reply::Json(200, kGatewayJson) : Reply::Empty(204); });
   const auto no = Run({"connection-approve", "G1", "C1"}, "no\n");
   EXPECT_EQ(no.status, 0) << no.err;
   EXPECT_EQ(no.err, "Approve connection request\n");
@@ -308,8 +309,8 @@ TEST_F(Connections, RejectAsksNothing) {
   const auto r = Run({"connection-reject", "G1", "C1"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "Rejection connection C1 on gateway G1" + kProgressTail +
-                       "OK\nRejection submitted for connection C1.\n");
+  EXPECT_EQ(r.out,
+            "Rejection connection C1 on gateway G1" + kProgressTail + "OK\nRejection submitted for connection C1.\n");
   const auto action = server_.LastRequest();
   EXPECT_EQ(action.Method + " " + action.Target,
             "POST /v1/velora_gateways/G1/connections/C1/actions?version=2020-03-31");
@@ -321,8 +322,7 @@ TEST_F(Connections, DeleteAsksUnlessForced) {
   // The parser puts the flag aside and keeps the IDs in their order.
   const auto forced = Run({"connection-delete", "G1", "-f", "C1"});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(forced.out,
-            "Deleting connection C1 on gateway G1" + kProgressTail + "OK\nConnection C1 is deleted.\n");
+  EXPECT_EQ(forced.out, "Deleting connection C1 on gateway G1" + kProgressTail + "OK\nConnection C1 is deleted.\n");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"DELETE /v1/velora_gateways/G1/connections/C1?version=2020-03-31"}));
 
   const auto no = Run({"connection-delete", "G1", "C1"}, "\n");

@@ -37,14 +37,24 @@ json GatewayJson(const std::string& id, const json& changes = json::object()) {
 // three blanks.
 std::string GatewayTable(const std::string& id, const std::string& created = "2020-03-31T12:08:05.732+00:00",
                          const std::string& routing = "global", const std::string& group = "rg-1") {
-  return std::string(23, ' ') + "\n" +
-         "GatewayID           " + id + "   \n"
-         "CRN                 crn:v1:kavexcloud:public:vg:us-south:a/acc-1::gateway:" + id + "   \n"
-         "Name                name-" + id + "   \n"
-         "Routing             " + routing + "   \n"
+  return std::string(23, ' ') + "\n" + "GatewayID           " + id +
+         "   \n"
+         "CRN                 crn:v1:kavexcloud:public:vg:us-south:a/acc-1::gateway:" +
+         id +
+         "   \n"
+         "Name                name-" +
+         id +
+         "   \n"
+         "Routing             " +
+         routing +
+         "   \n"
          "Location            us-south   \n"
-         "Created             " + created + "   \n"
-         "Resource group ID   " + group + "   \n"
+         "Created             " +
+         created +
+         "   \n"
+         "Resource group ID   " +
+         group +
+         "   \n"
          "Status              available   \n";
 }
 
@@ -67,8 +77,8 @@ TEST_F(Gateways, ListPagesThroughWithTheStartTokensAndPrintsInOrder) {
       page["velora_gateways"].push_back(GatewayJson(id));
     }
     if (from + 50 < 120) {
-      page["next"] = {{"href", "https://vg.example/v1/velora_gateways?limit=50&start=t%2F" +
-                                   std::to_string(from + 50)}};
+      page["next"] = {
+          {"href", "https://vg.example/v1/velora_gateways?limit=50&start=t%2F" + std::to_string(from + 50)}};
     }
     return Reply::Json(200, page.dump());
   });
@@ -190,8 +200,9 @@ TEST_F(Gateways, CreatedYearsAreWrittenWithFourDigitsInEveryZone) {
     server_.Enqueue(Reply::Json(200, c.body));
     const auto r = Run({"gateway", "gw-1"}, "", {{"TZ", c.tz}});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\nCreated             " + c.created + "   \n"), std::string::npos) << c.body << " in " << c.tz
-                                                                                              << "\n" << r.out;
+    EXPECT_NE(r.out.find("\nCreated             " + c.created + "   \n"), std::string::npos)
+        << c.body << " in " << c.tz << "\n"
+        << r.out;
   }
 }
 
@@ -224,8 +235,8 @@ TEST_F(Gateways, ShowInJsonModeWritesTheGatewayOnly) {
 }
 
 TEST_F(Gateways, CreateSendsRoutingAndResourceGroupAsGiven) {
-  const json targeted = {{"ResourceGroup",
-                          {{"GUID", "rg-target"}, {"Name", "dev"}, {"State", ""}, {"Default", false}, {"QuotaID", ""}}}};
+  const json targeted = {
+      {"ResourceGroup", {{"GUID", "rg-target"}, {"Name", "dev"}, {"State", ""}, {"Default", false}, {"QuotaID", ""}}}};
   const struct {
     std::vector<std::string> extra;
     json config;
@@ -235,10 +246,12 @@ TEST_F(Gateways, CreateSendsRoutingAndResourceGroupAsGiven) {
       {{"--routing", "LOCAL"}, json::object(), R"({"global":false,"location":"us-south","name":"gw1"})"},
       {{"--routing", "global"}, json::object(), R"({"global":true,"location":"us-south","name":"gw1"})"},
       {{}, targeted, R"({"location":"us-south","name":"gw1","resource_group":{"id":"rg-target"}})"},
-      {{"--resource-group-id", "rg-opt"}, targeted,
+      {{"--resource-group-id", "rg-opt"},
+       targeted,
        R"({"location":"us-south","name":"gw1","resource_group":{"id":"rg-opt"}})"},
       // An empty option value falls back to the targeted group.
-      {{"--resource-group-id", ""}, targeted,
+      {{"--resource-group-id", ""},
+       targeted,
        R"({"location":"us-south","name":"gw1","resource_group":{"id":"rg-target"}})"},
   };
   for (const auto& c : cases) {
@@ -285,8 +298,9 @@ TEST_F(Gateways, CreateChecksRoutingBeforeMissingOptions) {
 
 TEST_F(Gateways, CommandsOnOneGatewayNeedExactlyOneID) {
   const std::vector<std::vector<std::string>> cases = {
-      {"gateway"},        {"gateway", "a", "b"},        {"gateway-delete"},
-      {"gateway-delete", "a", "b", "-f"}, {"gateway-update"}, {"gateway-update", "a", "b", "--name", "n"},
+      {"gateway"},        {"gateway", "a", "b"},
+      {"gateway-delete"}, {"gateway-delete", "a", "b", "-f"},
+      {"gateway-update"}, {"gateway-update", "a", "b", "--name", "n"},
   };
   for (const auto& args : cases) {
     const auto r = Run(args);
@@ -359,8 +373,7 @@ TEST_F(Gateways, UpdateSendsOnlyWhatWasGiven) {
 }
 
 TEST_F(Gateways, ServiceFailuresPrintTheirTextAndEndWithStatusOne) {
-  const std::string vgerror =
-      R"({"errors":[{"code":"not_found","message":"Gateway not found"}],"trace":"tr-1"})";
+  const std::string vgerror = R"({"errors":[{"code":"not_found","message":"Gateway not found"}],"trace":"tr-1"})";
   const std::string html = "<html><body>Bad Gateway</body></html>";
   const std::string created = "--name=gw1";
   const struct {
@@ -368,20 +381,36 @@ TEST_F(Gateways, ServiceFailuresPrintTheirTextAndEndWithStatusOne) {
     Reply reply;
     std::string progress, text, err;
   } cases[] = {
-      {{"gateway", "gw-1"}, Reply::Json(404, vgerror), "Listing gateway for GatewayID: gw-1",
-       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n", ""},
+      {{"gateway", "gw-1"},
+       Reply::Json(404, vgerror),
+       "Listing gateway for GatewayID: gw-1",
+       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n",
+       ""},
       {{"gateway", "gw-1"}, Reply::Empty(404), "Listing gateway for GatewayID: gw-1", "Trace ID: \n", ""},
       // 409 is not one of create's statuses; its JSON body is still the service's error.
       {{"gateway-create", "--name", "gw1", "--location", "x"},
        Reply::Json(409, R"({"errors":[{"code":"conflict","message":"Name in use"}],"trace":"tr-2"})"),
-       "Creating gateway", "Error code: conflict\nError message: Name in use\nTrace ID: tr-2\n", ""},
-      {{"gateway-create", "--name", "gw1", "--location", "x"}, Reply{502, {}, html, "text/html"},
-       "Creating gateway", "Error response from server. Status code: 502; description: " + html + ".", ""},
-      {{"gateway-delete", "gw-1", "-f"}, Reply::Json(409, vgerror), "Deleting gateway gw-1",
-       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n", ""},
-      {{"gateway-update", "gw-1", "--name", "n"}, Reply::Json(500, vgerror), "Updating gateway gw-1",
-       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n", ""},
-      {{"gateways"}, Reply::Json(500, vgerror), "Listing gateways",
+       "Creating gateway",
+       "Error code: conflict\nError message: Name in use\nTrace ID: tr-2\n",
+       ""},
+      {{"gateway-create", "--name", "gw1", "--location", "x"},
+       Reply{502, {}, html, "text/html"},
+       "Creating gateway",
+       "Error response from server. Status code: 502; description: " + html + ".",
+       ""},
+      {{"gateway-delete", "gw-1", "-f"},
+       Reply::Json(409, vgerror),
+       "Deleting gateway gw-1",
+       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n",
+       ""},
+      {{"gateway-update", "gw-1", "--name", "n"},
+       Reply::Json(500, vgerror),
+       "Updating gateway gw-1",
+       "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n",
+       ""},
+      {{"gateways"},
+       Reply::Json(500, vgerror),
+       "Listing gateways",
        "Error code: not_found\nError message: Gateway not found\nTrace ID: tr-1\n",
        "FAILED\nFailed to list gateways.\n\n"},
   };
@@ -424,9 +453,11 @@ TEST_F(Gateways, OutsideTextCannotDriveTheTerminal) {
   // An ID from the command line, in the progress line and in the error it leads to.
   const auto colored = Run({"gateway-delete", "gw\x1b[1;1H", "-f"}, "", {{"KAVEXCLOUD_COLOR", "true"}});
   EXPECT_EQ(colored.status, 1);
-  EXPECT_EQ(colored.out.rfind("Deleting gateway \x1b[36;1mgw\\x1b[1;1H\x1b[0m under account \x1b[36;1mTest Account\x1b[0m"
-                              " as user \x1b[36;1muser@example.com\x1b[0m...\n\x1b[31;1mFAILED\x1b[0m\n", 0),
-            0u)
+  EXPECT_EQ(
+      colored.out.rfind("Deleting gateway \x1b[36;1mgw\\x1b[1;1H\x1b[0m under account \x1b[36;1mTest Account\x1b[0m"
+                        " as user \x1b[36;1muser@example.com\x1b[0m...\n\x1b[31;1mFAILED\x1b[0m\n",
+                        0),
+      0u)
       << colored.out;
   EXPECT_EQ(colored.out.find("gw\x1b[1;1H"), std::string::npos);
   const auto asked = Run({"gateway-delete", "gw\x1b[1;1H"}, "\n");
@@ -466,7 +497,9 @@ TEST_F(Gateways, TabsAndReorderingMarksAreShownByTheirCodes) {
 
   // An answer piped to a confirmation is echoed harmlessly before it is judged (its bytes from
   // 0x80 up are read as Latin-1: 0x9B is the one-character CSI).
-  const auto echoed = Run({"gateway-delete", "gw-1"}, "y\t\x9b" "2J\x1b[2J\n");
+  const auto echoed = Run({"gateway-delete", "gw-1"},
+                          "y\t\x9b"
+                          "2J\x1b[2J\n");
   EXPECT_EQ(echoed.status, 1);
   EXPECT_EQ(echoed.out,
             "This will delete gateway gw-1 and cannot be undone. Continue [y/N] ?> y\\x09\\u009b2J\\x1b[2J\n");

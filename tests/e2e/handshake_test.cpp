@@ -9,7 +9,8 @@ namespace {
 TEST(Handshake, WritesTheWholeDocumentWithoutALogin) {
   TempDir home;
   // No host configuration file at all.
-  const auto r = RunVgCli({"SendMetadata"}, WithEnv({{"KAVEXCLOUD_CONFIG_HOME", home.path()}, {"HOME", home.path()}, {"LANG", "C"}}));
+  const auto r = RunVgCli({"SendMetadata"},
+                          WithEnv({{"KAVEXCLOUD_CONFIG_HOME", home.path()}, {"HOME", home.path()}, {"LANG", "C"}}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, Golden("handshake/en_US.json"));
   EXPECT_EQ(r.err, "");
@@ -18,7 +19,8 @@ TEST(Handshake, WritesTheWholeDocumentWithoutALogin) {
 TEST(Handshake, OnlyTheExactSingleWordIsAHandshake) {
   TempDir home;
   for (const auto& args : std::vector<std::vector<std::string>>{{"SendMetadata", "extra"}, {"sendmetadata"}}) {
-    const auto r = RunVgCli(args, WithEnv({{"KAVEXCLOUD_CONFIG_HOME", home.path()}, {"HOME", home.path()}, {"LANG", "C"}}));
+    const auto r =
+        RunVgCli(args, WithEnv({{"KAVEXCLOUD_CONFIG_HOME", home.path()}, {"HOME", home.path()}, {"LANG", "C"}}));
     EXPECT_EQ(r.out.find("\"SDKVersion\""), std::string::npos) << args[0];
   }
 }

@@ -24,10 +24,10 @@ const std::string kDetailTables =
     "Local Connection Locations:      \n";
 
 TEST_F(Locations, ListPagesThroughAndPrintsOneTable) {
-  server_.Enqueue(Reply::Json(
-      200, R"({"limit":2,"locations":[{"billing_location":"us","name":"us-south","type":"region"},)"
-           R"({"billing_location":"eu","name":"eu-de","type":"region"}],)"
-           R"("next":{"href":"https://vg.example/v1/locations?start=p%202"}})"));
+  server_.Enqueue(Reply::Json(200,
+                              R"({"limit":2,"locations":[{"billing_location":"us","name":"us-south","type":"region"},)"
+                              R"({"billing_location":"eu","name":"eu-de","type":"region"}],)"
+                              R"("next":{"href":"https://vg.example/v1/locations?start=p%202"}})"));
   server_.Enqueue(Reply::Json(
       200, R"({"limit":2,"locations":[{"billing_location":"asia pacific","name":"jp-tok","type":"zone"}]})"));
 
@@ -47,9 +47,10 @@ TEST_F(Locations, ListPagesThroughAndPrintsOneTable) {
   // Headers bold, first column in the entity colour.
   server_.Enqueue(Reply::Json(200, R"({"locations":[{"billing_location":"us","name":"us-south","type":"region"}]})"));
   const auto colored = Run({"locations"}, "", {{"KAVEXCLOUD_COLOR", "true"}});
-  EXPECT_NE(colored.out.find("\x1b[1mLocation\x1b[0m   \x1b[1mLocation Type\x1b[0m   \x1b[1mBilling Location\x1b[0m   \n"
-                             "\x1b[36;1mus-south\x1b[0m   region          us   \n"),
-            std::string::npos)
+  EXPECT_NE(
+      colored.out.find("\x1b[1mLocation\x1b[0m   \x1b[1mLocation Type\x1b[0m   \x1b[1mBilling Location\x1b[0m   \n"
+                       "\x1b[36;1mus-south\x1b[0m   region          us   \n"),
+      std::string::npos)
       << colored.out;
 }
 

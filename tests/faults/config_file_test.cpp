@@ -32,7 +32,8 @@ TEST_F(ConfigFile, FileThatIsNotAUsableDocumentStopsTheRunAndIsKept) {
       {"truncated", whole.substr(0, whole.size() / 2), "not valid JSON: parse error at line "},
       {"not JSON", "IAMToken = Bearer x\n", "not valid JSON: parse error at line 1, column 1: syntax error"},
       {"binary", std::string("\0\x01\xff\xfe", 4), "not valid JSON: parse error at line 1, column 1: syntax error"},
-      {"nested too deep", R"({"IAMToken":"Bearer x","Deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+      {"nested too deep",
+       R"({"IAMToken":"Bearer x","Deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
        "not valid JSON: JSON nested deeper than 512 levels"},
       // The parser would stop at the NUL byte; the file is all of its bytes.
       {"NUL after the document", whole + std::string("\0junk", 5),

@@ -75,10 +75,11 @@ TEST_F(Credentials, IdentityExchangeFollowsNoRedirectToAnotherOrigin) {
   for (int code : {302, 307, 308}) {
     iam_.Enqueue(Reply::Empty(code).With("Location", elsewhere.URL("/identity/token")));
     const auto r = RunRefreshing({"gateways"});
-    ExpectListFailure(r,
-                      RefreshFailure("Post \"" + iam_.URL("/identity/token") + "\": refused to follow the redirect to \"" +
-                                     elsewhere.URL("/identity/token") + "\": the request may not leave its origin"),
-                      std::to_string(code));
+    ExpectListFailure(
+        r,
+        RefreshFailure("Post \"" + iam_.URL("/identity/token") + "\": refused to follow the redirect to \"" +
+                       elsewhere.URL("/identity/token") + "\": the request may not leave its origin"),
+        std::to_string(code));
     EXPECT_EQ(elsewhere.RequestCount(), 0u) << code;
     EXPECT_EQ(ReadFile(ConfigPath()), original) << code;
   }
@@ -120,8 +121,7 @@ TEST_F(Credentials, RefreshedPairReplacesCaseVariantKeysAndStaleTemporaries) {
   // A save killed ten minutes ago left its temporary file, a token pair inside.
   const std::string leftover = dir_.Join(".config.json.tmp-Ab12Cd");
   WriteFile(leftover, R"({"IAMToken":"Bearer old-pair"})");
-  std::filesystem::last_write_time(leftover,
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+  std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
   ExpireTheToken();
   ASSERT_EQ(RunRefreshing({"gateways"}).status, 0);
   EXPECT_EQ(iam_.RequestCount(), 1u);
@@ -241,11 +241,12 @@ TEST_F(Credentials, TraceFileIsNeverALinkAFifoOrAnotherUsersFile) {
     if (c.refusal.empty()) {
       EXPECT_EQ(r.err.find("An error occurred when creating log file"), std::string::npos) << c.setting;
     } else {
-      EXPECT_EQ(r.err.rfind("An error occurred when creating log file '" + c.setting + "':\nopen " + c.setting +
-                                ": " + c.refusal + "\n\n",
+      EXPECT_EQ(r.err.rfind("An error occurred when creating log file '" + c.setting + "':\nopen " + c.setting + ": " +
+                                c.refusal + "\n\n",
                             0),
                 0u)
-          << c.setting << "\n" << r.err;
+          << c.setting << "\n"
+          << r.err;
     }
     // The trace is in the file asked for, or on standard error.
     const std::string trace = c.setting == mine ? ReadFile(mine) : r.err;

@@ -32,10 +32,8 @@ class FaultRun : public ServiceRun {
   }
 
   static Reply IdentityAnswer(const std::string& access, const std::string& refresh) {
-    nlohmann::ordered_json answer = {{"access_token", access},
-                                     {"refresh_token", refresh},
-                                     {"token_type", "Bearer"},
-                                     {"expiration", 1700000000}};
+    nlohmann::ordered_json answer = {
+        {"access_token", access}, {"refresh_token", refresh}, {"token_type", "Bearer"}, {"expiration", 1700000000}};
     return Reply::Json(200, answer.dump());
   }
 
@@ -78,8 +76,8 @@ class FaultRun : public ServiceRun {
 };
 
 // Permission bits do not bind the superuser; tests that rely on them say so when they skip.
-#define SKIP_WHEN_PERMISSIONS_DO_NOT_BIND()                                                             \
-  if (geteuid() == 0)                                                                                  \
+#define SKIP_WHEN_PERMISSIONS_DO_NOT_BIND()                                                           \
+  if (geteuid() == 0)                                                                                 \
   GTEST_SKIP() << "running as root (euid 0): file permissions do not bind, so the file or directory " \
                   "stays readable and writable"
 

@@ -135,7 +135,8 @@ TEST_F(HostileServer, BodiesThatCannotBeReadGiveTheReadersError) {
 }
 
 TEST_F(HostileServer, BytesThatAreNotUtf8AreShownAsReplacementCharacters) {
-  const std::string page = "{\"limit\":50,\"velora_gateways\":[{\"id\":\"gw\xff\",\"name\":\"a\xc3\",\"status\":\"up\xed\xa0\x80\"}]}";
+  const std::string page =
+      "{\"limit\":50,\"velora_gateways\":[{\"id\":\"gw\xff\",\"name\":\"a\xc3\",\"status\":\"up\xed\xa0\x80\"}]}";
   server_.Enqueue(Reply::Json(200, page));
   const auto table = Run({"gateways"});
   ASSERT_EQ(table.status, 0) << table.out << table.err;
@@ -185,8 +186,9 @@ TEST_F(HostileServer, TextAfterTheDocumentFailsItWhateverTheBytes) {
   const struct {
     std::string tail, text;
   } cases[] = {
-      {" junk", "invalid JSON: parse error at line 1, column 46: syntax error while parsing value - invalid literal; "
-                "last read: '\"g1\"}]} j'; expected end of input"},
+      {" junk",
+       "invalid JSON: parse error at line 1, column 46: syntax error while parsing value - invalid literal; "
+       "last read: '\"g1\"}]} j'; expected end of input"},
       {std::string("\0junk", 5),
        "invalid JSON: parse error at line 1, column 45: syntax error while parsing value - unexpected NUL byte; "
        "expected end of input"},
@@ -211,8 +213,9 @@ TEST_F(HostileServer, ErrorBodyNestedTooDeepIsAnUnreadableError) {
 
 TEST_F(HostileServer, ConnectionClosedInTheMiddleOfTheBody) {
   RawHttpServer raw;
-  raw.Enqueue("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 500\r\n\r\n"
-              R"({"limit":50,"velora_gateways":[{"id":"gw-1",)");
+  raw.Enqueue(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 500\r\n\r\n"
+      R"({"limit":50,"velora_gateways":[{"id":"gw-1",)");
   const auto r = RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", raw.URL()}}));
   ExpectListFailure(r,
                     "Get \"" + raw.URL("/v1/velora_gateways?limit=50&version=2020-03-31") +
@@ -232,8 +235,8 @@ TEST_F(HostileServer, ServerThatNeverAnswersIsGivenUpOn) {
                                                                     {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}})),
                     "Get \"" + url + "\": no data from the server for 1s", "bound on silence");
   // With both, whichever comes first: here the bound on silence, well within the session's limit.
-  server_.Enqueue(Reply{200, {}, R"({"limit":50,"velora_gateways":[]})", "application/json", false,
-                        std::chrono::milliseconds(2500)});
+  server_.Enqueue(Reply{
+      200, {}, R"({"limit":50,"velora_gateways":[]})", "application/json", false, std::chrono::milliseconds(2500)});
   ExpectListFailure(Run({"gateways"}, "", {{"KAVEXCLOUD_HTTP_TIMEOUT", "30"}, {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}),
                     "Get \"" + server_.URL(kListPath) + "\": no data from the server for 1s", "both bounds");
 }
@@ -302,8 +305,8 @@ TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
     const std::string next = "https://vg.example/v1/velora_gateways?start=t" + std::to_string(n);
     return Reply::Json(200, R"({"limit":50,"velora_gateways":[],"next":{"href":")" + next + R"("}})");
   });
-  ExpectListFailure(Run({"gateways"}),
-                    "the listing was stopped after 10000 pages: the service still named a next page", "fresh tokens");
+  ExpectListFailure(Run({"gateways"}), "the listing was stopped after 10000 pages: the service still named a next page",
+                    "fresh tokens");
   EXPECT_EQ(pages, 10000);
 }
 
@@ -332,13 +335,15 @@ TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
       "\"trace\":\"t\"}\n";
   const std::string answer =
       "HTTP/1.1 404 Not\x1b[2JFound\r\nContent-Type: application/json\r\nX-Note: \x1b]0;owned\x07\r\n"
-      "Set-Cookie: sid=cookie-secret\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      "Set-Cookie: sid=cookie-secret\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   const std::string file = dir_.Join("trace.log");
   for (const std::string& setting : {file, std::string("true")}) {
     RawHttpServer raw;
     raw.Enqueue(answer);
-    const auto r = RunVgCli({"gateway", "gw-1"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", raw.URL()},
-                                                                          {"KAVEXCLOUD_TRACE", setting}}));
+    const auto r =
+        RunVgCli({"gateway", "gw-1"},
+                 SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", raw.URL()}, {"KAVEXCLOUD_TRACE", setting}}));
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     const std::string trace = setting == file ? ReadFile(file) : r.err;
     EXPECT_NE(trace.find("HTTP/1.1 404 Not\\x1b[2JFound\r\n"), std::string::npos) << trace;
@@ -366,7 +371,8 @@ TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheToke
   } cases[] = {
       // The refresh has no overall limit of its own (the session's does not reach it): the bound
       // on silence ends it.
-      {"never answers", silent.URL(), "", "Post \"" + silent.URL() + "/identity/token\": no data from the server for 1s"},
+      {"never answers", silent.URL(), "",
+       "Post \"" + silent.URL() + "/identity/token\": no data from the server for 1s"},
       {"nested too deep", iam_.URL(), R"({"access_token":)" + Nested(100000) + "}",
        "JSON nested deeper than 512 levels"},
       // A stray byte reads as U+FFFD, as in every other document: here it stands where a value must.
@@ -378,9 +384,9 @@ TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheToke
   for (const auto& c : cases) {
     iam_.SetHandler([&](const RecordedRequest&) { return Reply::Json(200, c.answer); });
     const auto r = RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", server_.URL()},
-                                                                  {"IAM_ENDPOINT", c.iam},
-                                                                  {"KAVEXCLOUD_HTTP_TIMEOUT", "1"},
-                                                                  {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}));
+                                                                   {"IAM_ENDPOINT", c.iam},
+                                                                   {"KAVEXCLOUD_HTTP_TIMEOUT", "1"},
+                                                                   {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}));
     ExpectListFailure(r, "\nAuthentication failed. Unable to refresh auth token: " + c.error + ". Try again later.\n",
                       c.name);
     EXPECT_EQ(ReadFile(ConfigPath()), original) << c.name;

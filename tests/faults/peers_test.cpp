@@ -60,8 +60,8 @@ TEST_F(Peers, ProxyThatRefusesTheTunnel) {
     if (!c.answer.empty()) proxy.Enqueue(c.answer);
     const auto r = List(service, {{"HTTPS_PROXY", proxy.URL()}});
     EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.out, Failure("Get \"" + service.URL("/v1/velora_gateways?limit=50&version=2020-03-31") +
-                             "\": " + c.error))
+    EXPECT_EQ(r.out,
+              Failure("Get \"" + service.URL("/v1/velora_gateways?limit=50&version=2020-03-31") + "\": " + c.error))
         << c.name;
     ASSERT_EQ(proxy.Requests().size(), 1u) << c.name;
     EXPECT_EQ(proxy.Requests()[0].rfind("CONNECT " + service.HostPort() + " HTTP/1.1\r\n", 0), 0u) << c.name;

@@ -45,7 +45,8 @@ TEST_F(TokenValues, RefreshSavesTheNewPairBesideOddMembersAndKeepsThemAll) {
   } tokens[] = {
       {"claims not UTF-8", "{\"email\":\"odd\xff@example.com\",\"account\":{\"bss\":\"acc-1\"},\"exp\":1e300}"},
       // Past the nesting limit yet small enough to travel in a header field.
-      {"claims nested too deep", R"({"email":"deep@example.com","x":)" + std::string(2000, '[') + std::string(2000, ']') + "}"},
+      {"claims nested too deep",
+       R"({"email":"deep@example.com","x":)" + std::string(2000, '[') + std::string(2000, ']') + "}"},
       {"claims not JSON", "\xff\xfe not json"},
   };
   for (const auto& t : tokens) {

@@ -149,8 +149,9 @@ TEST_F(Journey, ConnectionsInTheSameAccountAndRequestsToAnotherAccount) {
   // Another account's networks: the user is warned and asked, the connections wait as requests.
   std::map<std::string, std::string> requests;  // name -> id
   for (const std::string name : {"to-approve", "to-reject"}) {
-    const ProcessResult r = Vg(user, {"connection-create", gw, "--name", name, "--network-type", "vpc", "--network-id",
-                                      VpcCrn(kSimOwnerAccount, "na-south", "vpc-" + name)},
+    const ProcessResult r = Vg(user,
+                               {"connection-create", gw, "--name", name, "--network-type", "vpc", "--network-id",
+                                VpcCrn(kSimOwnerAccount, "na-south", "vpc-" + name)},
                                "y\n");
     Expect(r, 0, {"Continue [y/N]"});
     EXPECT_EQ(Row(r.out, "Status"), "pending") << r.out;

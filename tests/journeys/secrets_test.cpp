@@ -70,8 +70,8 @@ TEST_F(Secrets, NoTokenOrClientSecretLeavesTheSessionFile) {
 
   Run(user, {"locations"});
   Run(user, {"location", "na-south"});
-  const std::string gw = Row(Run(user, {"gateway-create", "--name", "secret-gw", "--location", "na-south"}).out,
-                             "GatewayID");
+  const std::string gw =
+      Row(Run(user, {"gateway-create", "--name", "secret-gw", "--location", "na-south"}).out, "GatewayID");
   ASSERT_FALSE(gw.empty());
   Run(user, {"gateways"});
   Run(user, {"gateway", gw, "--output", "json"});
@@ -82,8 +82,9 @@ TEST_F(Secrets, NoTokenOrClientSecretLeavesTheSessionFile) {
                               "Connection ID");
   std::vector<std::string> requests;
   for (const std::string name : {"approved", "rejected"}) {
-    requests.push_back(Row(Run(user, {"connection-create", gw, "--name", name, "--network-type", "vpc", "--network-id",
-                                      VpcCrn(kSimOwnerAccount, "na-south", "vpc-" + name)},
+    requests.push_back(Row(Run(user,
+                               {"connection-create", gw, "--name", name, "--network-type", "vpc", "--network-id",
+                                VpcCrn(kSimOwnerAccount, "na-south", "vpc-" + name)},
                                "y\n")
                                .out,
                            "Connection ID"));

@@ -52,8 +52,8 @@ Graph ParseGraph(std::istream& in) {
 
 // Whether `path` is `folder` or lies below it.
 bool Within(const std::string& path, const std::string& folder) {
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 // The longest folder of the graph that holds `path`, or "".
@@ -193,7 +193,8 @@ TEST(IncludeGraph, ReportsEachForbiddenIncludeWithItsLine) {
 
   put("src/util/result.hpp", "#pragma once\n");
   put("src/util/gzip.cpp", "#include <zlib.h>\n#include \"util/result.hpp\"\n#include \"result.hpp\"\n");
-  put("src/util/bad.cpp", "// #include \"plugin/run.hpp\" in a comment is no include\n\n  #  include \"plugin/run.hpp\"\n");
+  put("src/util/bad.cpp",
+      "// #include \"plugin/run.hpp\" in a comment is no include\n\n  #  include \"plugin/run.hpp\"\n");
   put("src/cli/app.hpp", "#include \"util/result.hpp\"\n#include \"kit/rest/transport.hpp\"\n");
   put("src/kit/rest/transport.hpp", "#include <curl/curl.h>\n#include \"generated_table.hpp\"\n");
   put("src/kit/ui.cpp", "#include <curl/easy.h>\n#include <zlib.h>\n#include <vector>\n");

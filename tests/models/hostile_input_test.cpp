@@ -37,11 +37,16 @@ TEST(HostileInput, DeepNestingIsRefusedWhileParsing) {
 
 TEST(HostileInput, IntegersMustFitInt64) {
   const char* refused[] = {
-      "1e300", "-1e300", "1.5", "1.0", "5e1", "-0.0",
-      "9223372036854775808",    // 2^63
-      "18446744073709551615",   // 2^64 - 1
-      "18446744073709551616",   // 2^64
-      "-9223372036854775809",   //
+      "1e300",
+      "-1e300",
+      "1.5",
+      "1.0",
+      "5e1",
+      "-0.0",
+      "9223372036854775808",   // 2^63
+      "18446744073709551615",  // 2^64 - 1
+      "18446744073709551616",  // 2^64
+      "-9223372036854775809",  //
       "100000000000000000000000000000000000000000000000000000000000000000000000000000000000",
   };
   for (const char* n : refused) {
@@ -56,11 +61,8 @@ TEST(HostileInput, IntegersMustFitInt64) {
   const struct {
     const char* literal;
     std::int64_t value;
-  } accepted[] = {{"-1", -1},
-                  {"0", 0},
-                  {"-0", 0},
-                  {"9223372036854775807", INT64_MAX},
-                  {"-9223372036854775808", INT64_MIN}};
+  } accepted[] = {
+      {"-1", -1}, {"0", 0}, {"-0", 0}, {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN}};
   for (const auto& a : accepted) {
     auto page = FromJson<GetVeloraGatewaysOKBody>(std::string(R"({"total_count":)") + a.literal + "}");
     ASSERT_TRUE(page.ok()) << a.literal << ": " << page.error().text();
@@ -70,12 +72,17 @@ TEST(HostileInput, IntegersMustFitInt64) {
 
 TEST(HostileInput, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
   // One U+FFFD per stray byte, the same text the encoder gives for them.
-  auto g = FromJson<Gateway>("{\"name\":\"a\xff" "b\xe6\x97\",\"st\xc0\xaf" "atus\":\"x\",\"id\":\"\xed\xa0\x80\"}");
+  auto g = FromJson<Gateway>(
+      "{\"name\":\"a\xff"
+      "b\xe6\x97\",\"st\xc0\xaf"
+      "atus\":\"x\",\"id\":\"\xed\xa0\x80\"}");
   ASSERT_TRUE(g.ok()) << g.error().text();
   EXPECT_EQ(g->Name, "a\uFFFDb\uFFFD\uFFFD");
   EXPECT_EQ(g->Status, "");  // the mangled key is an unknown member
   EXPECT_EQ(g->ID, "\uFFFD\uFFFD\uFFFD");
-  EXPECT_EQ(ToJson(*g), "{\"created_at\":\"0001-01-01T00:00:00.000Z\",\"id\":\"\uFFFD\uFFFD\uFFFD\",\"name\":\"a\uFFFDb\uFFFD\uFFFD\"}");
+  EXPECT_EQ(
+      ToJson(*g),
+      "{\"created_at\":\"0001-01-01T00:00:00.000Z\",\"id\":\"\uFFFD\uFFFD\uFFFD\",\"name\":\"a\uFFFDb\uFFFD\uFFFD\"}");
   // Valid multi-byte text passes unchanged.
   auto ok = FromJson<Gateway>("{\"name\":\"caf\xc3\xa9 \xf0\x9f\x98\x80\"}");
   ASSERT_TRUE(ok.ok());

@@ -37,7 +37,8 @@ TEST(RoundTrip, RecordsKeepOrderOmitEmptiesAndWriteNulls) {
        R"({"created_at":"2020-03-31T12:00:00.123Z","crn":"crn:v1:a/acc::gw:i","global":true,"id":"i",)"
        R"("location":"us-south","name":"n","resource_group":{"href":"https://h/rg","id":"rg"},"status":"available"})"},
       {"nulls leave members empty", Again<Gateway>,
-       R"({"created_at":null,"name":null,"global":null,"resource_group":null,"status":null})", std::string("{") + kUnset + "}"},
+       R"({"created_at":null,"name":null,"global":null,"resource_group":null,"status":null})",
+       std::string("{") + kUnset + "}"},
       {"empty strings and false are left out", Again<Gateway>, R"({"name":"","global":false,"crn":""})",
        std::string("{") + kUnset + "}"},
       {"a present but empty resource group is written", Again<Gateway>, R"({"resource_group":{}})",
@@ -145,7 +146,8 @@ TEST(RoundTrip, DecodingFailsOnWrongTypes) {
       {"page limit as text", Again<GetLocationsOKBody>, R"({"limit":"50"})",
        R"(error: json: cannot unmarshal string into member "limit" of type int64)"},
       {"top-level list", Again<Gateway>, "[]", R"(error: json: cannot unmarshal array into value of type object)"},
-      {"top-level text", Again<Vgerror>, R"("oops")", R"(error: json: cannot unmarshal string into value of type object)"},
+      {"top-level text", Again<Vgerror>, R"("oops")",
+       R"(error: json: cannot unmarshal string into value of type object)"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.again(c.in), c.out) << c.name;
 }

@@ -39,7 +39,8 @@ TEST(Validate, SchemaRules) {
       {"classic network", Failures<Connection>, R"({"network_type":"classic"})", ""},
       {"location type", Failures<Locations>, R"({"type":"zone"})",
        "validation failure list:\ntype in body should be one of [region]"},
-      {"location detail type", Failures<LocationDetail>, R"({"type":"zone","local_connection_locations":[{"type":"x"}]})",
+      {"location detail type", Failures<LocationDetail>,
+       R"({"type":"zone","local_connection_locations":[{"type":"x"}]})",
        "validation failure list:\ntype in body should be one of [region]"},
       {"vgerror without errors", Failures<Vgerror>, R"({"trace":"abc-123_X"})",
        "validation failure list:\nerrors in body is required"},
@@ -49,11 +50,13 @@ TEST(Validate, SchemaRules) {
        R"({"code":"Not-Found","more_info":"ftp://d","target":{}},{"target":{"name":"n","type":"body"}}]})",
        "validation failure list:\n"
        "errors.2.code in body should match '^[a-z]+(_[a-z]+)*$'\n"
-       "errors.2.more_info in body should match " + std::string(kLink) + "\n"
-       "errors.2.target.name in body is required\n"
-       "errors.2.target.type in body is required\n"
-       "errors.3.target.type in body should be one of [field parameter header]\n"
-       "trace in body should match '^[-0-9a-zA-Z_]+$'"},
+       "errors.2.more_info in body should match " +
+           std::string(kLink) +
+           "\n"
+           "errors.2.target.name in body is required\n"
+           "errors.2.target.type in body is required\n"
+           "errors.3.target.type in body should be one of [field parameter header]\n"
+           "trace in body should match '^[-0-9a-zA-Z_]+$'"},
       {"limit 0 is not checked", Failures<GetVeloraGatewaysOKBody>, R"({"limit":0})", ""},
       {"page bounds", Failures<GetVeloraGatewaysOKBody>, R"({"limit":101,"total_count":-1})",
        "validation failure list:\nlimit in body should be less than or equal to 100\n"
@@ -86,8 +89,7 @@ TEST(Validate, UsesTheFormatRegistry) {
   EXPECT_FALSE(g->Validate(DefaultFormats()));
 
   Formats none;
-  EXPECT_EQ(g->Validate(none).text(),
-            "validation failure list:\ncreated_at in body has the unknown format date-time");
+  EXPECT_EQ(g->Validate(none).text(), "validation failure list:\ncreated_at in body has the unknown format date-time");
   Formats strict;
   strict.Add("date-time", [](std::string_view) { return false; });
   EXPECT_EQ(g->Validate(strict).text(),

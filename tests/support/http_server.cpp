@@ -155,7 +155,8 @@ HttpServer::HttpServer(const TlsFiles& tls) : impl_(std::make_unique<Impl>()), t
       r.Headers.emplace_back(key, value);
     }
     r.Body = req.body;
-    for (const auto& [name, part] : req.files) r.Parts.push_back({name, part.filename, part.content_type, part.content});
+    for (const auto& [name, part] : req.files)
+      r.Parts.push_back({name, part.filename, part.content_type, part.content});
     r.RemotePort = req.remote_port;
     const Reply reply = Answer(r);
     if (reply.Delay.count() > 0) std::this_thread::sleep_for(reply.Delay);

@@ -35,10 +35,10 @@ namespace vg::test {
 
 struct RecordedRequest {
   std::string Method;
-  std::string Target;  // path and query exactly as sent on the request line
-  std::string Path;    // decoded
-  std::string Query;   // the raw text after "?", or ""
-  std::string Version; // HTTP/1.1
+  std::string Target;   // path and query exactly as sent on the request line
+  std::string Path;     // decoded
+  std::string Query;    // the raw text after "?", or ""
+  std::string Version;  // HTTP/1.1
   // Header fields (names as sent), grouped by name in case-insensitive order, the values of
   // one name in the order received.
   std::vector<std::pair<std::string, std::string>> Headers;

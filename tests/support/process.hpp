@@ -25,11 +25,11 @@ struct ProcessOptions {
 
   // How the child's descriptors are laid before it starts, for runs whose output cannot be
   // written or whose standard descriptors are missing.
-  std::string stdout_file;           // non-empty: standard output opened from this path for writing
-  bool stdout_reader_gone = false;   // standard output a pipe whose reading end is already closed
-  bool stdout_nonblocking = false;   // standard output a non-blocking pipe
-  std::vector<int> closed;           // descriptors closed in the child (0, 1, 2)
-  std::optional<bool> sigpipe_ignored;        // the child's SIGPIPE disposition; unset: inherited
+  std::string stdout_file;                     // non-empty: standard output opened from this path for writing
+  bool stdout_reader_gone = false;             // standard output a pipe whose reading end is already closed
+  bool stdout_nonblocking = false;             // standard output a non-blocking pipe
+  std::vector<int> closed;                     // descriptors closed in the child (0, 1, 2)
+  std::optional<bool> sigpipe_ignored;         // the child's SIGPIPE disposition; unset: inherited
   std::optional<unsigned long> address_space;  // RLIMIT_AS of the child, in bytes
 };
 

@@ -9,9 +9,8 @@ namespace vg::test {
 
 std::string MakeAccessToken(const std::string& email, const std::string& account) {
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  nlohmann::ordered_json claims = {{"iam_id", "LXid-0001"},  {"email", email},
-                                   {"account", {{"bss", account}}}, {"iat", now},
-                                   {"exp", now + 3600}};
+  nlohmann::ordered_json claims = {
+      {"iam_id", "LXid-0001"}, {"email", email}, {"account", {{"bss", account}}}, {"iat", now}, {"exp", now + 3600}};
   return util::Base64Encode(R"({"alg":"none","typ":"JWT"})", util::kBase64RawUrl) + "." +
          util::Base64Encode(claims.dump(), util::kBase64RawUrl) + ".signature";
 }

@@ -58,7 +58,6 @@ class SimProcess {
 };
 
 // A VPC network's CRN in `region` owned by `account`.
-std::string VpcCrn(const std::string& account, const std::string& region = "na-south",
-                   const std::string& id = "vpc-1");
+std::string VpcCrn(const std::string& account, const std::string& region = "na-south", const std::string& id = "vpc-1");
 
 }  // namespace vg::test

@@ -60,8 +60,8 @@ TEST_F(HostTest, LoginWritesTheSessionTheWayTheHostDoes) {
   EXPECT_EQ(config["Locale"], "en_US");
   EXPECT_EQ(config["Trace"], "true") << "settings survive a login";
   EXPECT_EQ(config["SSLDisabled"], false);
-  EXPECT_EQ(config["Account"], (ordered_json{{"GUID", kUserAccount}, {"Name", "Sim Account"},
-                                             {"Owner", config["Account"]["Owner"]}}));
+  EXPECT_EQ(config["Account"],
+            (ordered_json{{"GUID", kUserAccount}, {"Name", "Sim Account"}, {"Owner", config["Account"]["Owner"]}}));
   const std::string bearer = config["IAMToken"];
   ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u) << bearer;
 
@@ -108,10 +108,12 @@ TEST_F(HostTest, LoginFailuresLeaveTheConfigurationAlone) {
 std::string FakePlugin(const TempDir& dir, const std::string& name, const std::string& handshake,
                        int handshake_status = 0) {
   const std::string path = dir.Join(name);
-  WriteFile(path, "#!/bin/sh\n"
-                  "if [ \"$#\" = 1 ] && [ \"$1\" = SendMetadata ]; then printf '%s' '" + handshake + "'; exit " +
-                      std::to_string(handshake_status) + "; fi\n"
-                  "echo \"cli=$KAVEXCLOUD_CLI ns=$KAVEXCLOUD_PLUGIN_NAMESPACE args=$*\"\nexit 3\n");
+  WriteFile(path,
+            "#!/bin/sh\n"
+            "if [ \"$#\" = 1 ] && [ \"$1\" = SendMetadata ]; then printf '%s' '" +
+                handshake + "'; exit " + std::to_string(handshake_status) +
+                "; fi\n"
+                "echo \"cli=$KAVEXCLOUD_CLI ns=$KAVEXCLOUD_PLUGIN_NAMESPACE args=$*\"\nexit 3\n");
   chmod(path.c_str(), 0755);
   return path;
 }
@@ -148,7 +150,9 @@ TEST_F(HostTest, RefusesPluginsWithABadHandshake) {
   } cases[] = {
       {"not-json", "SendMetadata", 0, "not a JSON object"},
       {"too-new", Handshake(R"({"Major":9,"Minor":0,"Build":0})"), 0, "needs kavexcloud 9.0.0"},
-      {"no-namespace", R"({"Name":"x","Version":{"Major":1,"Minor":0,"Build":0},"MinCliVersion":{"Major":0,"Minor":1,"Build":0},"SDKVersion":{"Major":0,"Minor":5,"Build":0},"Namespaces":[],"Commands":[]})", 0, "adds no namespace"},
+      {"no-namespace",
+       R"({"Name":"x","Version":{"Major":1,"Minor":0,"Build":0},"MinCliVersion":{"Major":0,"Minor":1,"Build":0},"SDKVersion":{"Major":0,"Minor":5,"Build":0},"Namespaces":[],"Commands":[]})",
+       0, "adds no namespace"},
       {"failing", Handshake(), 2, "ended with status 2"},
   };
   for (const auto& c : cases) {

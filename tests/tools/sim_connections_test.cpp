@@ -11,7 +11,8 @@ TEST(SimConnections, SameAccountConnectionsAttachAtOnce) {
   SimProcess sim;
   Api api(sim);
   const std::string gw = api.CreateGateway("gw");
-  const Reply vpc = api.Post(ConnectionsOf(gw), {{"name", "vpc-conn"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount)}});
+  const Reply vpc = api.Post(ConnectionsOf(gw),
+                             {{"name", "vpc-conn"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount)}});
   ASSERT_EQ(vpc.status, 201) << vpc.raw;
   EXPECT_EQ(vpc.body["status"], "attached");
   EXPECT_FALSE(vpc.body.contains("request_status"));
@@ -43,7 +44,8 @@ TEST(SimConnections, CrossAccountRequestIsPendingUntilTheNetworksOwnerApproves) 
   Api user(sim, kUser);
   Api owner(sim, kOwner);
   const std::string gw = user.CreateGateway("gw");
-  const Reply created = user.Post(ConnectionsOf(gw), {{"name", "to-owner"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kOwnerAccount)}});
+  const Reply created = user.Post(
+      ConnectionsOf(gw), {{"name", "to-owner"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kOwnerAccount)}});
   ASSERT_EQ(created.status, 201) << created.raw;
   EXPECT_EQ(created.body["status"], "pending");
   EXPECT_EQ(created.body["request_status"], "pending");
@@ -86,7 +88,8 @@ TEST(SimConnections, RejectedAndExpiredRequestsCannotBeAnswered) {
   Api user(sim, kUser);
   Api owner(sim, kOwner);
   const std::string gw = user.CreateGateway("gw");
-  const Reply created = user.Post(ConnectionsOf(gw), {{"name", "classic"}, {"network_type", "classic"}, {"network_account_id", kOwnerAccount}});
+  const Reply created = user.Post(
+      ConnectionsOf(gw), {{"name", "classic"}, {"network_type", "classic"}, {"network_account_id", kOwnerAccount}});
   ASSERT_EQ(created.status, 201);
   EXPECT_EQ(created.body["request_status"], "pending");
   const std::string conn = ConnectionsOf(gw) + "/" + created.body["id"].get<std::string>();
@@ -99,7 +102,8 @@ TEST(SimConnections, RejectedAndExpiredRequestsCannotBeAnswered) {
   Api quick_user(quick, kUser);
   Api quick_owner(quick, kOwner);
   const std::string gw2 = quick_user.CreateGateway("gw");
-  const Reply pending = quick_user.Post(ConnectionsOf(gw2), {{"name", "c"}, {"network_type", "classic"}, {"network_account_id", kOwnerAccount}});
+  const Reply pending = quick_user.Post(
+      ConnectionsOf(gw2), {{"name", "c"}, {"network_type", "classic"}, {"network_account_id", kOwnerAccount}});
   const std::string conn2 = ConnectionsOf(gw2) + "/" + pending.body["id"].get<std::string>();
   EXPECT_EQ(quick_user.Get(conn2).body["request_status"], "expired");
   EXPECT_EQ(quick_owner.Post(conn2 + "/actions", {{"action", "approve"}}).status, 409);
@@ -109,7 +113,10 @@ TEST(SimConnections, RefusesBadConnections) {
   SimProcess sim;
   Api api(sim);
   const std::string gw = api.CreateGateway("local-gw", "na-south", false);
-  ASSERT_EQ(api.Post(ConnectionsOf(gw), {{"name", "first"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount)}}).status, 201);
+  ASSERT_EQ(
+      api.Post(ConnectionsOf(gw), {{"name", "first"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount)}})
+          .status,
+      201);
   struct Case {
     nlohmann::json body;
     int status;
@@ -122,10 +129,21 @@ TEST(SimConnections, RefusesBadConnections) {
       {{{"name", "c"}, {"network_type", "direct"}}, 400, "invalid_field", "network_type"},
       {{{"name", "c"}, {"network_type", "vpc"}}, 400, "missing_field", "network_id"},
       {{{"name", "c"}, {"network_type", "vpc"}, {"network_id", "vpc-123"}}, 400, "invalid_field", "network_id"},
-      {{{"name", "c"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount, "na-south", "v3")}, {"network_account_id", kOwnerAccount}},
-       400, "invalid_field", "network_account_id"},
-      {{{"name", "c"}, {"network_type", "classic"}, {"network_id", VpcCrn(kUserAccount)}}, 400, "invalid_field", "network_id"},
-      {{{"name", "c"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount, "eu-west", "v4")}}, 400, "network_location_not_local", "network_id"},
+      {{{"name", "c"},
+        {"network_type", "vpc"},
+        {"network_id", VpcCrn(kUserAccount, "na-south", "v3")},
+        {"network_account_id", kOwnerAccount}},
+       400,
+       "invalid_field",
+       "network_account_id"},
+      {{{"name", "c"}, {"network_type", "classic"}, {"network_id", VpcCrn(kUserAccount)}},
+       400,
+       "invalid_field",
+       "network_id"},
+      {{{"name", "c"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount, "eu-west", "v4")}},
+       400,
+       "network_location_not_local",
+       "network_id"},
       {{{"name", "first"}, {"network_type", "classic"}}, 409, "conflict", "name"},
       {{{"name", "c"}, {"network_type", "vpc"}, {"network_id", VpcCrn(kUserAccount)}}, 409, "conflict", "network_id"},
   };

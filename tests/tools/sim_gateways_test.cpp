@@ -18,8 +18,8 @@ TEST(SimGateways, CreateShowUpdateDelete) {
   EXPECT_EQ(gw["location"], "na-south");
   EXPECT_EQ(gw["global"], false) << "local routing unless asked";
   EXPECT_EQ(gw["status"], "available");
-  EXPECT_TRUE(std::regex_match(gw["created_at"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_TRUE(
+      std::regex_match(gw["created_at"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   EXPECT_EQ(gw["crn"], "crn:v1:lumora:public:velora-gateway::a/" + std::string(kUserAccount) + "::gateway:" + id);
   EXPECT_EQ(gw["resource_group"]["id"].get<std::string>().size(), 32u);
 
@@ -53,11 +53,29 @@ TEST(SimGateways, RefusesBadRequestsWithAServiceErrorBody) {
   } cases[] = {
       {"POST", "/velora_gateways", "", {{"location", "na-south"}}, 400, "missing_field", "name"},
       {"POST", "/velora_gateways", "", {{"name", "9lives"}, {"location", "na-south"}}, 400, "invalid_field", "name"},
-      {"POST", "/velora_gateways", "", {{"name", std::string(64, 'a')}, {"location", "na-south"}}, 400, "invalid_field", "name"},
+      {"POST",
+       "/velora_gateways",
+       "",
+       {{"name", std::string(64, 'a')}, {"location", "na-south"}},
+       400,
+       "invalid_field",
+       "name"},
       {"POST", "/velora_gateways", "", {{"name", "gw"}}, 400, "missing_field", "location"},
       {"POST", "/velora_gateways", "", {{"name", "gw"}, {"location", "moon-1"}}, 400, "location_not_found", "location"},
-      {"POST", "/velora_gateways", "", {{"name", "gw"}, {"location", "na-south"}, {"global", "yes"}}, 400, "invalid_field", "global"},
-      {"POST", "/velora_gateways", "", {{"name", "gw"}, {"location", "na-south"}, {"resource_group", {{"id", "x"}}}}, 400, "invalid_field", "resource_group.id"},
+      {"POST",
+       "/velora_gateways",
+       "",
+       {{"name", "gw"}, {"location", "na-south"}, {"global", "yes"}},
+       400,
+       "invalid_field",
+       "global"},
+      {"POST",
+       "/velora_gateways",
+       "",
+       {{"name", "gw"}, {"location", "na-south"}, {"resource_group", {{"id", "x"}}}},
+       400,
+       "invalid_field",
+       "resource_group.id"},
       {"POST", "/velora_gateways", "", {{"name", "taken"}, {"location", "na-south"}}, 409, "conflict", "name"},
       {"GET", "/velora_gateways/no-such-id", "", nullptr, 404, "not_found", "id"},
       {"PATCH", "/velora_gateways/no-such-id", "", {{"name", "x"}}, 404, "not_found", "id"},
@@ -96,8 +114,8 @@ TEST(SimGateways, ListsPageByPageFollowingTheNextLinks) {
     ++pages;
     EXPECT_EQ(page.body["limit"], 20) << "the default page size";
     EXPECT_EQ(page.body["total_count"], 45);
-    EXPECT_EQ(page.body["first"]["href"], "http://127.0.0.1:" + std::to_string(sim.http_port()) +
-                                              "/v1/velora_gateways?limit=20");
+    EXPECT_EQ(page.body["first"]["href"],
+              "http://127.0.0.1:" + std::to_string(sim.http_port()) + "/v1/velora_gateways?limit=20");
     for (const auto& gw : page.body["velora_gateways"]) names.push_back(gw["name"]);
     if (!page.body.contains("next")) break;
     const std::string href = page.body["next"]["href"];
@@ -162,15 +180,17 @@ TEST(SimLocations, FixedSetWithLocalConnectionLocations) {
   const Reply list = api.Get("/locations");
   ASSERT_EQ(list.status, 200);
   ASSERT_GE(list.body["locations"].size(), 5u);
-  EXPECT_EQ(list.body["locations"][0], (nlohmann::json{{"billing_location", "na"}, {"name", "na-east"}, {"type", "region"}}));
+  EXPECT_EQ(list.body["locations"][0],
+            (nlohmann::json{{"billing_location", "na"}, {"name", "na-east"}, {"type", "region"}}));
 
   const Reply one = api.Get("/locations/na-south");
   ASSERT_EQ(one.status, 200);
   EXPECT_EQ(one.body["name"], "na-south");
   EXPECT_EQ(one.body["type"], "region");
   ASSERT_EQ(one.body["local_connection_locations"].size(), 2u);
-  EXPECT_EQ(one.body["local_connection_locations"][1],
-            (nlohmann::json{{"display_name", "North America East (Ashburn)"}, {"name", "na-east"}, {"type", "region"}}));
+  EXPECT_EQ(
+      one.body["local_connection_locations"][1],
+      (nlohmann::json{{"display_name", "North America East (Ashburn)"}, {"name", "na-east"}, {"type", "region"}}));
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST(SimIdentity, ExpiredAccessTokenIs401UntilARefreshGrantReplacesIt) {
   EXPECT_EQ(expired.body["errors"][0]["code"], "not_authorized");
   EXPECT_FALSE(expired.body.value("trace", "").empty());
 
-  const Reply refreshed = api.Token("grant_type=refresh_token&refresh_token=" + api.refresh_ + "&response_type=cloud_iam");
+  const Reply refreshed =
+      api.Token("grant_type=refresh_token&refresh_token=" + api.refresh_ + "&response_type=cloud_iam");
   ASSERT_EQ(refreshed.status, 200) << refreshed.raw;
   EXPECT_NE(refreshed.body["refresh_token"], api.refresh_);
   api.access_ = refreshed.body["access_token"];

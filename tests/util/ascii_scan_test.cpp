@@ -31,8 +31,8 @@ std::size_t PlainRun(const std::string& s, Pred pred) {
 }
 
 // Every byte value at every place of texts shorter than, as long as and longer than the
-// sixteen-byte pieces the scans read (the last piece overlapping), next to a second odd byte or not: each answer must be the
-// byte-by-byte one, and SafeText's copy-free form must agree with the copying one.
+// sixteen-byte pieces the scans read (the last piece overlapping), next to a second odd byte or not: each answer must
+// be the byte-by-byte one, and SafeText's copy-free form must agree with the copying one.
 TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
   for (std::size_t length : {1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
     for (int value = 0; value < 256; ++value) {
@@ -41,8 +41,8 @@ TEST(AsciiScan, AgreesWithAByteByByteLookAtEveryByteValueAndPlace) {
           std::string text(length, 'a');
           text[length - 1 - at % length] = other;
           text[at] = static_cast<char>(value);
-          SCOPED_TRACE(testing::Message() << "length " << length << ", byte " << value << " at " << at
-                                          << ", other " << int(other));
+          SCOPED_TRACE(testing::Message()
+                       << "length " << length << ", byte " << value << " at " << at << ", other " << int(other));
           EXPECT_EQ(IsPrintableAscii(text), All(text, Printable));
           EXPECT_EQ(IsPlainTerminalText(text), All(text, TerminalPlain));
           EXPECT_EQ(PlainJsonRun(text), PlainRun(text, JsonPlain));

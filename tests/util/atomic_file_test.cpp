@@ -103,8 +103,8 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryGetsTheFileRewrittenInPlace) {
   EXPECT_EQ(Mode(file), 0600u);
   EXPECT_EQ(Entries(), 1u);
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing.text(), "cannot create a temporary file for " + (dir_ / "other.json").string() +
-                                ": Permission denied");
+  EXPECT_EQ(missing.text(),
+            "cannot create a temporary file for " + (dir_ / "other.json").string() + ": Permission denied");
 }
 
 TEST_F(AtomicFileTest, StaleTemporariesOfTheFileAreRemoved) {

@@ -13,16 +13,15 @@ TEST(RuneWidth, FollowsEastAsianWidthAndCategories) {
     int narrow;
     int eastAsian;
   } cases[] = {
-      {U'a', 1, 1},       {U' ', 1, 1},
-      {0x00, 0, 0},       {0x1B, 0, 0},        {0x7F, 0, 0},    {0x85, 0, 0},  // controls
-      {0x200B, 0, 0},     {0x00AD, 0, 0},      {0xFEFF, 0, 0},                 // format characters
-      {0x0301, 0, 0},     {0x20DD, 0, 0},      {0x0903, 0, 0},                 // Mn, Me, Mc
-      {0x0378, 0, 0},     {0xFFFF, 0, 0},      {0x10FFFF, 0, 0},               // unassigned
-      {0x65E5, 2, 2},     {0x3000, 2, 2},      {0xFF21, 2, 2},  {0xAC00, 2, 2}, {0x1F600, 2, 2},
-      {0x20000, 2, 2},    {0x2A6DF, 2, 2},                                     // wide, fullwidth, ext. B
-      {0x00A1, 1, 2},     {0x0410, 1, 2},      {0x2460, 1, 2},                 // ambiguous
-      {0xE000, 1, 2},     {0xF0000, 1, 2},                                     // private use
-      {0xFF61, 1, 1},     {0x00E7, 1, 1},      {0x0531, 1, 1},                 // halfwidth, neutral
+      {U'a', 1, 1},    {U' ', 1, 1},    {0x00, 0, 0},     {0x1B, 0, 0},   {0x7F, 0, 0},    {0x85, 0, 0},  // controls
+      {0x200B, 0, 0},  {0x00AD, 0, 0},  {0xFEFF, 0, 0},    // format characters
+      {0x0301, 0, 0},  {0x20DD, 0, 0},  {0x0903, 0, 0},    // Mn, Me, Mc
+      {0x0378, 0, 0},  {0xFFFF, 0, 0},  {0x10FFFF, 0, 0},  // unassigned
+      {0x65E5, 2, 2},  {0x3000, 2, 2},  {0xFF21, 2, 2},   {0xAC00, 2, 2}, {0x1F600, 2, 2}, {0x20000, 2, 2},
+      {0x2A6DF, 2, 2},                                   // wide, fullwidth, ext. B
+      {0x00A1, 1, 2},  {0x0410, 1, 2},  {0x2460, 1, 2},  // ambiguous
+      {0xE000, 1, 2},  {0xF0000, 1, 2},                  // private use
+      {0xFF61, 1, 1},  {0x00E7, 1, 1},  {0x0531, 1, 1},  // halfwidth, neutral
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RuneWidth(c.cp, false), c.narrow) << std::hex << static_cast<unsigned>(c.cp);
@@ -33,11 +32,14 @@ TEST(RuneWidth, FollowsEastAsianWidthAndCategories) {
 TEST(DisplayWidth, SumsCharactersOfUtf8Text) {
   EXPECT_EQ(DisplayWidth("", false), 0);
   EXPECT_EQ(DisplayWidth("gw1", false), 3);
-  EXPECT_EQ(DisplayWidth("\xe6\x9d\xb1\xe4\xba\xac", false), 4);      // two ideographs
-  EXPECT_EQ(DisplayWidth("e\xcc\x81", false), 1);                       // e + combining acute
-  EXPECT_EQ(DisplayWidth("\xce\xb1\xce\xb2", false), 2);                // Greek: ambiguous
+  EXPECT_EQ(DisplayWidth("\xe6\x9d\xb1\xe4\xba\xac", false), 4);  // two ideographs
+  EXPECT_EQ(DisplayWidth("e\xcc\x81", false), 1);                 // e + combining acute
+  EXPECT_EQ(DisplayWidth("\xce\xb1\xce\xb2", false), 2);          // Greek: ambiguous
   EXPECT_EQ(DisplayWidth("\xce\xb1\xce\xb2", true), 4);
-  EXPECT_EQ(DisplayWidth("a\xff" "b\xe6\x97", false), 5);               // each bad byte counts one
+  EXPECT_EQ(DisplayWidth("a\xff"
+                         "b\xe6\x97",
+                         false),
+            5);  // each bad byte counts one
 }
 
 TEST(EastAsianMode, LocaleDecidesUnlessOverridden) {

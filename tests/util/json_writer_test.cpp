@@ -21,7 +21,7 @@ TEST(JsonQuote, EscapesHostileText) {
       {"\x7f", "\"\x7f\""},
       {"bad\xff\xfe", R"("bad\ufffd\ufffd")"},
       {"cut\xe6\x97", R"("cut\ufffd\ufffd")"},
-      {"\xc0\xaf", R"("\ufffd\ufffd")"},          // overlong slash
+      {"\xc0\xaf", R"("\ufffd\ufffd")"},            // overlong slash
       {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},  // surrogate half
       {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
   };
@@ -59,7 +59,9 @@ TEST(JsonWriter, IndentedPutsEveryMemberOnItsOwnLine) {
 TEST(WriteJson, WritesParsedDocumentsAndDeepNestingWithoutRecursion) {
   auto doc = nlohmann::ordered_json::parse(R"({"z":1,"a":{"k":[true,"<x>",1.5,-3]}})");
   EXPECT_EQ(WriteJson(doc), R"({"z":1,"a":{"k":[true,"\u003cx\u003e",1.5,-3]}})");
-  EXPECT_EQ(WriteJson(doc, 2), "{\n  \"z\": 1,\n  \"a\": {\n    \"k\": [\n      true,\n      \"\\u003cx\\u003e\",\n      1.5,\n      -3\n    ]\n  }\n}");
+  EXPECT_EQ(WriteJson(doc, 2),
+            "{\n  \"z\": 1,\n  \"a\": {\n    \"k\": [\n      true,\n      \"\\u003cx\\u003e\",\n      1.5,\n      -3\n "
+            "   ]\n  }\n}");
 
   // Built iteratively: nlohmann's own parser and destructor would recurse here.
   nlohmann::ordered_json deep = nlohmann::ordered_json::array();

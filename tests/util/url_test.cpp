@@ -108,10 +108,14 @@ TEST(CleanPath, Lexical) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"/a//b/./c/", "/a/b/c"}, {"/velora_gateways/{id}", "/velora_gateways/{id}"},
-      {"/../a/../../b", "/b"},  {"/", "/"},
-      {"", "."},                {"a/../..", ".."},
-      {"//", "/"},              {"/a/b/..", "/a"},
+      {"/a//b/./c/", "/a/b/c"},
+      {"/velora_gateways/{id}", "/velora_gateways/{id}"},
+      {"/../a/../../b", "/b"},
+      {"/", "/"},
+      {"", "."},
+      {"a/../..", ".."},
+      {"//", "/"},
+      {"/a/b/..", "/a"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanPath(c.in), c.out) << c.in;
 }

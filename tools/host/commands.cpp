@@ -48,10 +48,10 @@ std::string NormalizeEndpoint(std::string url) {
 }
 
 const std::vector<FlagSpec> kLoginFlags = {
-    {{"--endpoint", "-a"}, true},       {{"--user", "-u"}, true},         {{"--password", "-p"}, true},
-    {{"--region", "-r"}, true},         {{"--resource-group", "-g"}, true}, {{"--iam-endpoint"}, true},
-    {{"--locale"}, true},               {{"--cloud-name"}, true},         {{"--cloud-type"}, true},
-    {{"--private"}, false},             {{"--skip-ssl-validation"}, false},
+    {{"--endpoint", "-a"}, true}, {{"--user", "-u"}, true},           {{"--password", "-p"}, true},
+    {{"--region", "-r"}, true},   {{"--resource-group", "-g"}, true}, {{"--iam-endpoint"}, true},
+    {{"--locale"}, true},         {{"--cloud-name"}, true},           {{"--cloud-type"}, true},
+    {{"--private"}, false},       {{"--skip-ssl-validation"}, false},
 };
 
 }  // namespace
@@ -79,8 +79,8 @@ int Login(const std::vector<std::string>& words, std::ostream& out, std::ostream
   if (!tokens) return Failed(out, tokens.error().text());
 
   const auto claims = Claims(tokens->access_token);
-  const nlohmann::json account = claims.contains("account") && claims["account"].is_object() ? claims["account"]
-                                                                                                : nlohmann::json::object();
+  const nlohmann::json account =
+      claims.contains("account") && claims["account"].is_object() ? claims["account"] : nlohmann::json::object();
   const std::string account_id = ClaimText(account, "bss");
   const std::string account_name = ClaimText(account, "name");
   const std::string region = args->Get("--region").value_or("na-south");
@@ -98,8 +98,8 @@ int Login(const std::vector<std::string>& words, std::ostream& out, std::ostream
   r["IAMRefreshToken"] = tokens->refresh_token;
   r["Account"] = ordered_json{{"GUID", account_id}, {"Name", account_name}, {"Owner", ClaimText(claims, "iam_id")}};
   const std::string group = args->Get("--resource-group").value_or("");
-  r["ResourceGroup"] = ordered_json{{"GUID", group}, {"Name", group}, {"State", group.empty() ? "" : "ACTIVE"},
-                                    {"Default", false}, {"QuotaID", ""}};
+  r["ResourceGroup"] = ordered_json{
+      {"GUID", group}, {"Name", group}, {"State", group.empty() ? "" : "ACTIVE"}, {"Default", false}, {"QuotaID", ""}};
   r["LoginAt"] = common::FormatRfc3339Utc(common::NowMillis());
   r["SSLDisabled"] = skip_tls;
   r["Locale"] = args->Get("--locale").value_or("en_US");
@@ -136,10 +136,14 @@ int Config(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     char kind;  // 's' text, 'b' boolean, 'n' number
   };
   static const Setting kSettings[] = {
-      {"--locale", "Locale", 's'},         {"--trace", "Trace", 's'},
-      {"--color", "ColorEnabled", 's'},    {"--http-timeout", "HTTPTimeout", 'n'},
-      {"--ssl-disabled", "SSLDisabled", 'b'}, {"--private", "IsPrivate", 'b'},
-      {"--cloud-name", "CloudName", 's'},  {"--cloud-type", "CloudType", 's'},
+      {"--locale", "Locale", 's'},
+      {"--trace", "Trace", 's'},
+      {"--color", "ColorEnabled", 's'},
+      {"--http-timeout", "HTTPTimeout", 'n'},
+      {"--ssl-disabled", "SSLDisabled", 'b'},
+      {"--private", "IsPrivate", 'b'},
+      {"--cloud-name", "CloudName", 's'},
+      {"--cloud-type", "CloudType", 's'},
   };
   std::vector<FlagSpec> flag_defs;
   for (const auto& s : kSettings) flag_defs.push_back({{s.flag}, true});

@@ -69,15 +69,16 @@ util::Result<LoginTokens> RequestPasswordGrant(const LoginRequest& request) {
   if (!request.password.empty()) form["password"] = {request.password};
   const httplib::Headers headers = {{"Authorization", "Basic " + util::Base64Encode(request.client)},
                                     {"Accept", "application/json"}};
-  auto res = client.Post(url->path + "/identity/token", headers, util::EncodeQuery(form),
-                         "application/x-www-form-urlencoded");
+  auto res =
+      client.Post(url->path + "/identity/token", headers, util::EncodeQuery(form), "application/x-www-form-urlencoded");
   if (!res) return util::Error::Text("cannot reach " + request.iam_endpoint + ": " + DescribeFailure(res, client));
 
   const auto body = nlohmann::json::parse(res->body, nullptr, false);
   if (res->status != 200) {
     if (const std::string code = Text(body, "errorCode"); !code.empty()) {
       const std::string details = Text(body, "errorDetails");
-      return util::Error::Text(code + ": " + Text(body, "errorMessage") + (details.empty() ? "" : " (" + details + ")"));
+      return util::Error::Text(code + ": " + Text(body, "errorMessage") +
+                               (details.empty() ? "" : " (" + details + ")"));
     }
     return util::Error::Text("the identity service answered " + std::to_string(res->status) + ": " + res->body);
   }

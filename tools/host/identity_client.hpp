@@ -10,8 +10,8 @@ namespace vg::tools::host {
 struct LoginRequest {
   std::string iam_endpoint;  // base URL; the operation is its "/identity/token"
   std::string username;
-  std::string password;   // sent only when not empty
-  std::string client;     // "ID:SECRET" of the host's registration at the identity service
+  std::string password;  // sent only when not empty
+  std::string client;    // "ID:SECRET" of the host's registration at the identity service
   bool verify_tls = true;
 };
 

@@ -33,9 +33,8 @@ std::string MintAccessToken(std::string_view key, const MintRequest& r) {
       {"grant_type", r.grant_type},
       {"scope", "velora"},
   };
-  const std::string signing_input =
-      util::Base64Encode(util::WriteJson(header), util::kBase64RawUrl) + "." +
-      util::Base64Encode(util::WriteJson(claims), util::kBase64RawUrl);
+  const std::string signing_input = util::Base64Encode(util::WriteJson(header), util::kBase64RawUrl) + "." +
+                                    util::Base64Encode(util::WriteJson(claims), util::kBase64RawUrl);
   return signing_input + "." + util::Base64Encode(HmacSha256(key, signing_input), util::kBase64RawUrl);
 }
 

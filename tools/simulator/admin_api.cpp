@@ -6,9 +6,7 @@
 namespace vg::tools::simulator {
 namespace {
 
-void BadRequest(httplib::Response& res, const std::string& message) {
-  SendJson(res, 400, Json{{"error", message}});
-}
+void BadRequest(httplib::Response& res, const std::string& message) { SendJson(res, 400, Json{{"error", message}}); }
 
 void AddFaults(Simulator& sim, const httplib::Request& req, httplib::Response& res) {
   const auto body = nlohmann::json::parse(req.body, nullptr, false);
@@ -30,7 +28,8 @@ void RegisterAdminRoutes(httplib::Server& server, Simulator& sim) {
   Simulator* s = &sim;
   using Req = const httplib::Request&;
   using Res = httplib::Response&;
-  server.Get("/__sim/stats", [s](Req, Res res) { SendJson(res, 200, s->stats.ToJson(s->http_enabled, s->https_enabled)); });
+  server.Get("/__sim/stats",
+             [s](Req, Res res) { SendJson(res, 200, s->stats.ToJson(s->http_enabled, s->https_enabled)); });
   server.Delete("/__sim/stats", [s](Req, Res res) {
     s->stats.Reset();
     res.status = 204;

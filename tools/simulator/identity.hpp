@@ -15,8 +15,8 @@
 namespace vg::tools::simulator {
 
 struct IdentitySettings {
-  std::int64_t access_token_ttl = 3600;       // seconds
-  std::int64_t refresh_token_ttl = 2592000;   // seconds
+  std::int64_t access_token_ttl = 3600;      // seconds
+  std::int64_t refresh_token_ttl = 2592000;  // seconds
 };
 
 struct TokenPair {

@@ -32,7 +32,8 @@ util::Error CheckClient(const httplib::Request& req, const std::string& expected
   const std::string header = req.get_header_value("Authorization");
   constexpr std::string_view kBasic = "Basic ";
   if (header.compare(0, kBasic.size(), kBasic) != 0) {
-    return Refusal(400, kBadClient, "Client credentials are missing", "Send the client ID and secret as Basic credentials.");
+    return Refusal(400, kBadClient, "Client credentials are missing",
+                   "Send the client ID and secret as Basic credentials.");
   }
   const auto decoded = util::Base64Decode(std::string_view(header).substr(kBasic.size()));
   if (!decoded || decoded->find(':') == std::string::npos) {

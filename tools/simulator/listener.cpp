@@ -53,14 +53,16 @@ Json LogEntry(Simulator& sim, const httplib::Request& req, const httplib::Respon
     const std::string shown = name == "Authorization" ? value.substr(0, value.find(' ')) + " [hidden]" : value;
     headers[name].push_back(shown);
   }
-  Json entry{{"method", req.method}, {"target", req.target}, {"path", req.path}, {"status", res.status},
-             {"headers", std::move(headers)}, {"body", req.body}};
+  Json entry{{"method", req.method}, {"target", req.target},          {"path", req.path},
+             {"status", res.status}, {"headers", std::move(headers)}, {"body", req.body}};
   if (auto seq = sim.identity.TokenSeq(req.get_header_value("Authorization"))) entry["token_seq"] = *seq;
   return entry;
 }
 
 void InstallHooks(httplib::Server& server, Simulator& sim, ListenerCounters& counters, int threads) {
-  server.new_task_queue = [&counters, threads] { return new CountingPool(std::size_t(threads), counters.connections_accepted); };
+  server.new_task_queue = [&counters, threads] {
+    return new CountingPool(std::size_t(threads), counters.connections_accepted);
+  };
   server.set_pre_routing_handler([&sim](const httplib::Request& req, httplib::Response& res) {
     if (IsAdmin(req)) return httplib::Server::HandlerResponse::Unhandled;
     const auto fault = sim.faults.Take(req.method, req.path);
@@ -82,7 +84,8 @@ void InstallHooks(httplib::Server& server, Simulator& sim, ListenerCounters& cou
     sim.stats.CountResponse(res.status);
     if (IsAdmin(req)) return;
     sim.log.Add(LogEntry(sim, req, res));
-    if (sim.log_requests) std::fprintf(stderr, "vg-sim: %s %s -> %d\n", req.method.c_str(), req.target.c_str(), res.status);
+    if (sim.log_requests)
+      std::fprintf(stderr, "vg-sim: %s %s -> %d\n", req.method.c_str(), req.target.c_str(), res.status);
   });
 }
 

@@ -92,9 +92,15 @@ int main(int argc, char** argv) {
   sim::Stats stats;
   sim::RequestLog log;
   sim::Faults faults;
-  sim::Simulator simulator{identity,     service,       stats,
-                           log,          faults,        opt.page_size,
-                           opt.iam_client, opt.http_port.has_value(), opt.https_port.has_value(),
+  sim::Simulator simulator{identity,
+                           service,
+                           stats,
+                           log,
+                           faults,
+                           opt.page_size,
+                           opt.iam_client,
+                           opt.http_port.has_value(),
+                           opt.https_port.has_value(),
                            opt.log};
 
   std::vector<std::unique_ptr<sim::Listener>> listeners;
@@ -102,8 +108,8 @@ int main(int argc, char** argv) {
   for (const bool tls : {true, false}) {
     const auto& port = tls ? opt.https_port : opt.http_port;
     if (!port) continue;
-    sim::ListenerSettings settings{tls, *port, opt.cert_file, opt.key_file, opt.threads, opt.keep_alive,
-                                   opt.keep_alive_requests};
+    sim::ListenerSettings settings{tls,         *port,          opt.cert_file,          opt.key_file,
+                                   opt.threads, opt.keep_alive, opt.keep_alive_requests};
     auto listener = sim::Listener::Open(simulator, settings);
     if (!listener) return Fail(listener.error().text());
     ports += std::string(tls ? "https=" : "http=") + std::to_string((*listener)->port()) + "\n";

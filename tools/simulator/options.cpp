@@ -16,8 +16,8 @@ util::Result<long> Number(const std::string& flag, const std::string& text, long
   long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-    return util::Error::Text(flag + " wants a whole number from " + std::to_string(min) + " to " +
-                             std::to_string(max) + ", got \"" + text + "\"");
+    return util::Error::Text(flag + " wants a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                             ", got \"" + text + "\"");
   }
   return value;
 }

@@ -17,8 +17,8 @@ std::optional<N> ParseNumber(const std::string& text) {
 
 }  // namespace
 
-util::Result<PageSpec> ParsePageSpec(const std::optional<std::string>& limit,
-                                     const std::optional<std::string>& start, int default_limit) {
+util::Result<PageSpec> ParsePageSpec(const std::optional<std::string>& limit, const std::optional<std::string>& start,
+                                     int default_limit) {
   PageSpec rule;
   rule.limit = default_limit;
   if (limit) {

@@ -20,8 +20,8 @@ struct PageSpec {
 };
 
 // Reads limit (1 to 100; `default_limit` when absent) and start; a bad value is a 400.
-util::Result<PageSpec> ParsePageSpec(const std::optional<std::string>& limit,
-                                     const std::optional<std::string>& start, int default_limit);
+util::Result<PageSpec> ParsePageSpec(const std::optional<std::string>& limit, const std::optional<std::string>& start,
+                                     int default_limit);
 
 template <class T>
 struct Page {

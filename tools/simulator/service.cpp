@@ -158,8 +158,8 @@ util::Result<Gateway> Service::UpdateGateway(const User& caller, const std::stri
     if (patch.name && *patch.name != s.gateway.name) {
       for (const auto& [seq, other] : data.gateways) {
         if (other.gateway.account_id == caller.account_id && other.gateway.name == *patch.name) {
-          return Refuse(409, "conflict", "A gateway named " + *patch.name + " already exists in this account.",
-                        "name", "field");
+          return Refuse(409, "conflict", "A gateway named " + *patch.name + " already exists in this account.", "name",
+                        "field");
         }
       }
     }
@@ -346,9 +346,8 @@ util::Error Service::Act(const User& caller, const std::string& gateway_id, cons
     if (!found) return found.error();
     StoredGateway& s = **found;
     const Access access = AccessOf(s, caller.account_id);
-    const auto it = std::find_if(s.connections.begin(), s.connections.end(), [&](const Connection& c) {
-      return c.id == id && Sees(c, access, caller.account_id);
-    });
+    const auto it = std::find_if(s.connections.begin(), s.connections.end(),
+                                 [&](const Connection& c) { return c.id == id && Sees(c, access, caller.account_id); });
     if (it == s.connections.end()) return ConnectionNotFound(id);
     if (it->request_status.empty()) {
       return Refuse(409, "invalid_state", "Connection " + id + " is not a connection request.");

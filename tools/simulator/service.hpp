@@ -19,7 +19,7 @@
 namespace vg::tools::simulator {
 
 struct ServiceSettings {
-  std::int64_t provision_delay_ms = 0;  // a new gateway shows "provisioning" this long
+  std::int64_t provision_delay_ms = 0;               // a new gateway shows "provisioning" this long
   std::int64_t request_ttl_ms = 72LL * 3600 * 1000;  // an unanswered request expires after this
 };
 

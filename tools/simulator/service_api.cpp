@@ -34,7 +34,8 @@ void SendError(httplib::Response& res, const util::Error& err) {
 
 util::Error CheckVersion(const httplib::Request& req) {
   const auto version = QueryParam(req, "version");
-  if (!version) return Refuse(400, "missing_parameter", "The version query parameter is required.", "version", "parameter");
+  if (!version)
+    return Refuse(400, "missing_parameter", "The version query parameter is required.", "version", "parameter");
   if (!ValidVersion(*version)) {
     return Refuse(400, "invalid_parameter", "The version must be a date of the form YYYY-MM-DD.", "version",
                   "parameter");
@@ -54,7 +55,7 @@ util::Result<nlohmann::json> ReadBody(const httplib::Request& req) {
 // Wraps a route with the checks every request passes and turns its result into the answer.
 httplib::Server::Handler Wrap(Simulator& sim, std::string scheme, Route route) {
   return [&sim, scheme = std::move(scheme), route = std::move(route)](const httplib::Request& req,
-                                                                       httplib::Response& res) {
+                                                                      httplib::Response& res) {
     auto user = sim.identity.Authenticate(req.get_header_value("Authorization"));
     if (!user) return SendError(res, user.error());
     if (auto err = CheckVersion(req)) return SendError(res, err);
@@ -133,7 +134,8 @@ util::Result<Reply> CreateGateway(Simulator& sim, const Call& call) {
   create.global = global.value();
   if (call.body.contains("resource_group") && !call.body["resource_group"].is_null()) {
     const auto& rg = call.body["resource_group"];
-    if (!rg.is_object()) return Refuse(400, "invalid_field", "The resource_group must be an object.", "resource_group", "field");
+    if (!rg.is_object())
+      return Refuse(400, "invalid_field", "The resource_group must be an object.", "resource_group", "field");
     auto id = TextMember(rg, "id");
     if (!id) return id.error();
     if (id->has_value() && !(*id)->empty()) create.resource_group_id = **id;
@@ -236,19 +238,20 @@ void RegisterServiceRoutes(httplib::Server& server, Simulator& sim, const std::s
 
   server.Get(gateways, wrap([s](const Call& c) { return ListGateways(*s, c); }));
   server.Post(gateways, wrap([s](const Call& c) { return CreateGateway(*s, c); }));
-  server.Get(gateway, wrap([s](const Call& c) { return GatewayReply(c, s->service.GetGateway(c.user, Param(c, 1)), 200); }));
+  server.Get(gateway,
+             wrap([s](const Call& c) { return GatewayReply(c, s->service.GetGateway(c.user, Param(c, 1)), 200); }));
   server.Patch(gateway, wrap([s](const Call& c) { return UpdateGateway(*s, c); }));
   server.Delete(gateway, wrap([s](const Call& c) { return NoContent(s->service.DeleteGateway(c.user, Param(c, 1))); }));
 
   server.Get(connections, wrap([s](const Call& c) { return ListConnections(*s, c); }));
   server.Post(connections, wrap([s](const Call& c) { return CreateConnection(*s, c); }));
   server.Get(connection, wrap([s](const Call& c) {
-    return ConnectionReply(s->service.GetConnection(c.user, Param(c, 1), Param(c, 2)), 200);
-  }));
+               return ConnectionReply(s->service.GetConnection(c.user, Param(c, 1), Param(c, 2)), 200);
+             }));
   server.Patch(connection, wrap([s](const Call& c) { return RenameConnection(*s, c); }));
   server.Delete(connection, wrap([s](const Call& c) {
-    return NoContent(s->service.DeleteConnection(c.user, Param(c, 1), Param(c, 2)));
-  }));
+                  return NoContent(s->service.DeleteConnection(c.user, Param(c, 1), Param(c, 2)));
+                }));
   server.Post(connection + "/actions", wrap([s](const Call& c) { return ConnectionAction(*s, c); }));
 
   server.Get("/v1/locations", wrap([s](const Call& c) { return ListLocations(*s, c); }));

@@ -81,7 +81,8 @@ util::Result<PostVeloraGatewaysGatewayIDConnectionsCreated> Client::PostVeloraGa
 }
 
 util::Result<PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent>
-Client::PostVeloraGatewaysGatewayIDConnectionsIDActions(const PostVeloraGatewaysGatewayIDConnectionsIDActionsParams& params) {
+Client::PostVeloraGatewaysGatewayIDConnectionsIDActions(
+    const PostVeloraGatewaysGatewayIDConnectionsIDActionsParams& params) {
   return Call<PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent>(client_, kAction, params);
 }
 

@@ -199,7 +199,8 @@ class ConnectionClient {
       const PostVeloraGatewaysGatewayIDConnectionsParams& params) = 0;
   // POST /velora_gateways/{gateway_id}/connections/{id}/actions: 204.
   virtual util::Result<PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent>
-  PostVeloraGatewaysGatewayIDConnectionsIDActions(const PostVeloraGatewaysGatewayIDConnectionsIDActionsParams& params) = 0;
+  PostVeloraGatewaysGatewayIDConnectionsIDActions(
+      const PostVeloraGatewaysGatewayIDConnectionsIDActionsParams& params) = 0;
 };
 
 class Client : public ConnectionClient {
@@ -218,7 +219,8 @@ class Client : public ConnectionClient {
       const PatchVeloraGatewaysGatewayIDConnectionsIDParams& params) override;
   util::Result<PostVeloraGatewaysGatewayIDConnectionsCreated> PostVeloraGatewaysGatewayIDConnections(
       const PostVeloraGatewaysGatewayIDConnectionsParams& params) override;
-  util::Result<PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent> PostVeloraGatewaysGatewayIDConnectionsIDActions(
+  util::Result<PostVeloraGatewaysGatewayIDConnectionsIDActionsNoContent>
+  PostVeloraGatewaysGatewayIDConnectionsIDActions(
       const PostVeloraGatewaysGatewayIDConnectionsIDActionsParams& params) override;
 
  private:

@@ -128,7 +128,8 @@ using PostVeloraGatewaysInternalServerError = TypedOperationError<struct PostVel
 using PatchVeloraGatewaysIDBadRequest = TypedOperationError<struct PatchVeloraGatewaysIDBadRequestTag>;
 using PatchVeloraGatewaysIDNotFound = TypedOperationError<struct PatchVeloraGatewaysIDNotFoundTag>;
 using PatchVeloraGatewaysIDConflict = TypedOperationError<struct PatchVeloraGatewaysIDConflictTag>;
-using PatchVeloraGatewaysIDInternalServerError = TypedOperationError<struct PatchVeloraGatewaysIDInternalServerErrorTag>;
+using PatchVeloraGatewaysIDInternalServerError =
+    TypedOperationError<struct PatchVeloraGatewaysIDInternalServerErrorTag>;
 using DeleteVeloraGatewaysIDBadRequest = TypedOperationError<struct DeleteVeloraGatewaysIDBadRequestTag>;
 using DeleteVeloraGatewaysIDNotFound = TypedOperationError<struct DeleteVeloraGatewaysIDNotFoundTag>;
 using DeleteVeloraGatewaysIDConflict = TypedOperationError<struct DeleteVeloraGatewaysIDConflictTag>;

@@ -31,15 +31,15 @@ enum class NullAnswer { kEmptyRecord, kError };
 template <class R>
 rest::ResponseValue DecodeInto(R& record, std::span<const FieldSpec<R>> fields,
                                NullAnswer onNull = NullAnswer::kEmptyRecord) {
-  return rest::ResponseValue::Custom([&record, fields, onNull](std::string_view body,
-                                                               bool firstValueOnly) -> util::Error {
-    Json doc;
-    if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
-    if (doc.is_null() && onNull == NullAnswer::kEmptyRecord) return {};
-    if (!doc.is_object()) return util::Error::Text("cannot decode the answer: it is not a JSON object");
-    if (DecodeObject<R>(doc, record, fields)) return {};
-    return util::Error::Text("cannot decode the answer: a member has the wrong type");
-  });
+  return rest::ResponseValue::Custom(
+      [&record, fields, onNull](std::string_view body, bool firstValueOnly) -> util::Error {
+        Json doc;
+        if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
+        if (doc.is_null() && onNull == NullAnswer::kEmptyRecord) return {};
+        if (!doc.is_object()) return util::Error::Text("cannot decode the answer: it is not a JSON object");
+        if (DecodeObject<R>(doc, record, fields)) return {};
+        return util::Error::Text("cannot decode the answer: a member has the wrong type");
+      });
 }
 
 // A grant's answer without an access token is a failure, not a success: it would be stored

@@ -44,9 +44,8 @@ SpaceFields CFConfig::CurrentSpace() {
   return Read([](const CFConfigData& d) { return d.SpaceFields; });
 }
 bool CFConfig::HasTargetedOrganization() {
-  return Read([](const CFConfigData& d) {
-    return !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty();
-  });
+  return Read(
+      [](const CFConfigData& d) { return !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty(); });
 }
 bool CFConfig::HasTargetedSpace() {
   return Read([](const CFConfigData& d) { return !d.SpaceFields.GUID.empty() && !d.SpaceFields.Name.empty(); });

@@ -14,10 +14,8 @@ const std::array<FieldSpec<Account>, 3> kAccountFields{
 };
 
 const std::array<FieldSpec<ResourceGroup>, 5> kResourceGroupFields{
-    Field<&ResourceGroup::GUID>("GUID"),
-    Field<&ResourceGroup::Name>("Name"),
-    Field<&ResourceGroup::State>("State"),
-    Field<&ResourceGroup::Default>("Default"),
+    Field<&ResourceGroup::GUID>("GUID"),       Field<&ResourceGroup::Name>("Name"),
+    Field<&ResourceGroup::State>("State"),     Field<&ResourceGroup::Default>("Default"),
     Field<&ResourceGroup::QuotaID>("QuotaID"),
 };
 
@@ -69,9 +67,7 @@ bool DecodeValue(const Json& value, Account& out) { return DecodeObject<Account>
 bool DecodeValue(const Json& value, ResourceGroup& out) {
   return DecodeObject<ResourceGroup>(value, out, kResourceGroupFields);
 }
-bool DecodeValue(const Json& value, PluginRepo& out) {
-  return DecodeObject<PluginRepo>(value, out, kPluginRepoFields);
-}
+bool DecodeValue(const Json& value, PluginRepo& out) { return DecodeObject<PluginRepo>(value, out, kPluginRepoFields); }
 void EncodeValue(util::JsonWriter& out, const Account& value) { EncodeObject<Account>(out, value, kAccountFields); }
 void EncodeValue(util::JsonWriter& out, const ResourceGroup& value) {
   EncodeObject<ResourceGroup>(out, value, kResourceGroupFields);

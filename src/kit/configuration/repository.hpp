@@ -95,7 +95,7 @@ class ReadWriter {
   void SetResourceGroup(const configuration::ResourceGroup& group);
   void SetLoginAt(const util::DateTime& time);
   void SetPluginRepo(const configuration::PluginRepo& repo);  // appended, duplicates allowed
-  void UnsetPluginRepo(const std::string& name);               // written even when none matched
+  void UnsetPluginRepo(const std::string& name);              // written even when none matched
   void SetHTTPTimeout(std::int64_t seconds);
   void SetCheckCLIVersionDisabled(bool disabled);
   void SetUpdateCheckInterval(std::chrono::nanoseconds interval);

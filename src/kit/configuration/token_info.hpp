@@ -17,29 +17,29 @@ struct AccountsInfo {
 };
 
 struct IAMTokenInfo {
-  std::string IAMID;       // "iam_id"
-  std::string ID;          // "id"
-  std::string RealmID;     // "realmid"
-  std::string Identifier;  // "identifier"
-  std::string Firstname;   // "given_name"
-  std::string Lastname;    // "family_name"
-  std::string Fullname;    // "name"
-  std::string UserEmail;   // "email"
-  AccountsInfo Accounts;   // "account"
-  std::string Subject;     // "sub"
+  std::string IAMID;        // "iam_id"
+  std::string ID;           // "id"
+  std::string RealmID;      // "realmid"
+  std::string Identifier;   // "identifier"
+  std::string Firstname;    // "given_name"
+  std::string Lastname;     // "family_name"
+  std::string Fullname;     // "name"
+  std::string UserEmail;    // "email"
+  AccountsInfo Accounts;    // "account"
+  std::string Subject;      // "sub"
   std::string SubjectType;  // "sub_type"; "ServiceId" for a service identity
-  std::string Issuer;      // "iss"
-  std::string GrantType;   // "grant_type"
-  std::string Scope;       // "scope"
-  util::DateTime Expiry;   // "exp", integer seconds since the epoch, read in the local zone
-  util::DateTime IssueAt;  // "iat", likewise
+  std::string Issuer;       // "iss"
+  std::string GrantType;    // "grant_type"
+  std::string Scope;        // "scope"
+  util::DateTime Expiry;    // "exp", integer seconds since the epoch, read in the local zone
+  util::DateTime IssueAt;   // "iat", likewise
   bool operator==(const IAMTokenInfo&) const = default;
 };
 
 struct UAATokenInfo {
-  std::string Username;  // "user_name"
-  std::string Email;     // "email"
-  std::string UserGUID;  // "user_id"
+  std::string Username;    // "user_name"
+  std::string Email;       // "email"
+  std::string UserGUID;    // "user_id"
   util::DateTime Expiry;   // "exp"
   util::DateTime IssueAt;  // "iat"
   bool operator==(const UAATokenInfo&) const = default;

@@ -84,8 +84,7 @@ std::optional<std::string_view> TranslationStore::Lookup(const Layers& layers, s
   return std::nullopt;
 }
 
-std::string TranslationStore::Translate(std::string_view locale, std::string_view id,
-                                        const TemplateData& data) const {
+std::string TranslationStore::Translate(std::string_view locale, std::string_view id, const TemplateData& data) const {
   std::string text;
   {
     std::shared_lock lock(mutex_);

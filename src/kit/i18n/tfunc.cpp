@@ -27,7 +27,8 @@ util::Error loadAsset(const std::string& assetName) {
   if (Store().IsLoaded(assetName)) return {};
   const auto table = AssetTable(assetName);
   if (!table) return util::Error::Text("Could not load asset '" + assetName + "': " + table.error().text());
-  if (auto err = Store().AddTable(assetName, **table)) return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
+  if (auto err = Store().AddTable(assetName, **table))
+    return util::Error::Text("Could not load translations '" + assetName + "': " + err.text());
   return {};
 }
 

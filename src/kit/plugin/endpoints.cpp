@@ -39,8 +39,9 @@ util::Result<std::string> ServiceEndpoint(std::string_view service, std::string_
                                           std::string_view region, bool isPrivate) {
   const auto& table = endpoints();
   const auto found = table.find(service);
-  const std::string_view pattern =
-      found == table.end() ? std::string_view() : (isPrivate ? found->second.PrivateEndpoint : found->second.PublicEndpoint);
+  const std::string_view pattern = found == table.end()
+                                       ? std::string_view()
+                                       : (isPrivate ? found->second.PrivateEndpoint : found->second.PublicEndpoint);
   if (pattern.empty()) {
     return util::Error::Text("the endpoint of service '" + std::string(service) + "' was unknown");
   }

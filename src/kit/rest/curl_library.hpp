@@ -22,7 +22,7 @@ struct CloseLibrary {
 // The opened library. Move-only: its owner closes it.
 struct CurlLibrary {
   std::unique_ptr<void, CloseLibrary> handle;  // from dlopen
-  unsigned version = 0;    // curl_version_info's version_num
+  unsigned version = 0;                        // curl_version_info's version_num
   CURLcode (*global_init)(long) = nullptr;
   CURL* (*easy_init)() = nullptr;
   void (*easy_reset)(CURL*) = nullptr;

@@ -168,8 +168,8 @@ void Finish(HttpResponse& r) {
     r.ContentLength = std::strtoll(r.Header.Get("Content-Length").c_str(), nullptr, 10);
   }
   const auto& connection = r.Header.Values("Connection");
-  r.Close = HasToken(connection, "close") ||
-            (r.ProtoMajor == 1 && r.ProtoMinor == 0 && !HasToken(connection, "keep-alive"));
+  r.Close =
+      HasToken(connection, "close") || (r.ProtoMajor == 1 && r.ProtoMinor == 0 && !HasToken(connection, "keep-alive"));
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ struct Exchange {
   std::chrono::milliseconds tls_timeout{0};
   Clock::time_point start;
   std::optional<Clock::time_point> tls_started;  // the first handshake message went out
-  bool connection_ready = false;  // TCP and TLS done, the request is about to go out
-  std::chrono::seconds idle_limit{0};  // zero: no bound on silence, nor on the rate
-  Clock::time_point last_activity;     // the last byte that moved either way
+  bool connection_ready = false;                 // TCP and TLS done, the request is about to go out
+  std::chrono::seconds idle_limit{0};            // zero: no bound on silence, nor on the rate
+  Clock::time_point last_activity;               // the last byte that moved either way
   curl_off_t seen_down = 0, seen_up = 0;
   // Bytes of the answer received so far, head and body; the current rate window began at
   // window_start (unset until the answer's first byte) with window_base of them received.
@@ -55,7 +55,7 @@ struct Exchange {
 
   HttpResponse response;
   bool saw_status = false;
-  bool out_of_memory = false;  // a callback could not store what arrived
+  bool out_of_memory = false;                               // a callback could not store what arrived
   std::vector<std::pair<std::string, std::string>> fields;  // of the last response, in order
   char error_buffer[CURL_ERROR_SIZE] = {};
 };

@@ -43,9 +43,7 @@ void Header::Add(std::string_view key, std::string value) {
   fields_[CanonicalHeaderKey(key)].push_back(std::move(value));
 }
 
-void Header::Set(std::string_view key, std::string value) {
-  fields_[CanonicalHeaderKey(key)] = {std::move(value)};
-}
+void Header::Set(std::string_view key, std::string value) { fields_[CanonicalHeaderKey(key)] = {std::move(value)}; }
 
 std::string Header::Get(std::string_view key) const {
   const auto& values = Values(key);

@@ -35,7 +35,7 @@ std::string ForError(const util::URL& url) {
 
 util::Error RefusedRedirect(const util::URL& to, RedirectVerdict verdict) {
   const char* why = verdict == RedirectVerdict::kRefuseDowngrade ? "it leaves https for plain http"
-                                                                  : "the request may not leave its origin";
+                                                                 : "the request may not leave its origin";
   return util::Error::Text("refused to follow the redirect to \"" + ForError(to) + "\": " + why);
 }
 

@@ -206,9 +206,7 @@ util::Result<rest::Body> Request::BuildCustomBody() const {
       return rest::Body::Bytes(std::string(b.begin(), b.end()));
     }
     util::Result<rest::Body> operator()(const std::string& text) const { return rest::Body::Bytes(text); }
-    util::Result<rest::Body> operator()(const std::shared_ptr<std::istream>& s) const {
-      return rest::Body::Stream(s);
-    }
+    util::Result<rest::Body> operator()(const std::shared_ptr<std::istream>& s) const { return rest::Body::Stream(s); }
     util::Result<rest::Body> operator()(const JsonEncoder& encode) const {
       auto json = encode();
       if (!json) return Error::Text("Invalid JSON request: " + json.error().text());

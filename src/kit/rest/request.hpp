@@ -31,9 +31,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A file part of a multipart body.
 struct File {
-  std::string Name;                        // the file name in the part header
-  std::shared_ptr<std::istream> Content;   // read when the body is built
-  std::string Type;                        // the part's content type; "" is application/octet-stream
+  std::string Name;                       // the file name in the part header
+  std::shared_ptr<std::istream> Content;  // read when the body is built
+  std::string Type;                       // the part's content type; "" is application/octet-stream
 };
 
 // Produces the JSON text of a body value, or the encoder's error.
@@ -66,9 +66,8 @@ class Request {
   Request& Body(JsonEncoder encoder);
   // Any value with a JSON form (a to_json for nlohmann's ordered_json).
   template <class T>
-    requires(!std::is_convertible_v<const T&, std::string_view> && !std::is_convertible_v<const T&, JsonEncoder> &&
-             !std::is_convertible_v<const T&, std::shared_ptr<std::istream>>)
-  Request& Body(const T& value) {
+  requires(!std::is_convertible_v<const T&, std::string_view> && !std::is_convertible_v<const T&, JsonEncoder> &&
+           !std::is_convertible_v<const T&, std::shared_ptr<std::istream>>) Request& Body(const T& value) {
     return Body(JsonEncoder([value]() -> util::Result<std::string> {
       try {
         return util::WriteJson(nlohmann::ordered_json(value));

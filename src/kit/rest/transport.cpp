@@ -94,7 +94,8 @@ class CurlTransport : public Transport {
     }
     // Proxy settings are read anew for every exchange; an empty proxy means a direct
     // connection (libcurl would otherwise consult only some of the variables).
-    const std::string proxy = ex.https ? GetenvAny("HTTPS_PROXY", "https_proxy") : GetenvAny("HTTP_PROXY", "http_proxy");
+    const std::string proxy =
+        ex.https ? GetenvAny("HTTPS_PROXY", "https_proxy") : GetenvAny("HTTP_PROXY", "http_proxy");
     setText(CURLOPT_PROXY, proxy);
     setText(CURLOPT_NOPROXY, GetenvAny("NO_PROXY", "no_proxy"));
     setLong(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1);
@@ -166,9 +167,7 @@ class CurlTransport : public Transport {
 
 }  // namespace
 
-std::shared_ptr<Transport> NewTransport(TransportOptions options) {
-  return std::make_shared<CurlTransport>(options);
-}
+std::shared_ptr<Transport> NewTransport(TransportOptions options) { return std::make_shared<CurlTransport>(options); }
 
 namespace testing {
 

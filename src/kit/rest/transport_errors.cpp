@@ -21,8 +21,8 @@ bool Tunnelled(const CurlLibrary& api, CURL* h) {
 Error FromContext(const Error& err) {
   const auto* ctx = err.as<ContextError>();
   const bool canceled = ctx && ctx->reason() == ContextError::Reason::kCanceled;
-  return Error::Make<TransportError>(
-      canceled ? TransportErrorKind::kCanceled : TransportErrorKind::kDeadlineExceeded, err.text());
+  return Error::Make<TransportError>(canceled ? TransportErrorKind::kCanceled : TransportErrorKind::kDeadlineExceeded,
+                                     err.text());
 }
 
 // OpenSSL's verification results, as libcurl reports them.
@@ -62,7 +62,8 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
   auto make = [&](TransportErrorKind kind) { return Error::Make<TransportError>(kind, message); };
   // One of the callbacks ended the exchange (libcurl reports it as an abort or a write error).
   switch (ex.abort) {
-    case Exchange::Abort::kCanceled: return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
+    case Exchange::Abort::kCanceled:
+      return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
     case Exchange::Abort::kDeadline:
       return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
     case Exchange::Abort::kTLSHandshake:
@@ -78,7 +79,8 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       message = "the answer came too slowly: under the minimum of " + std::to_string(kMinBytesPerSecond) +
                 " bytes a second over " + std::to_string(ex.idle_limit.count()) + "s";
       return make(TransportErrorKind::kOther);
-    case Exchange::Abort::kNone: break;
+    case Exchange::Abort::kNone:
+      break;
   }
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT: {

@@ -10,9 +10,7 @@ namespace {
 
 // The white space trimmed from a line: ASCII white space and, as Latin-1 characters, the next
 // line (0x85) and no-break space (0xA0) controls.
-bool IsSpaceByte(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
-}
+bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0; }
 
 }  // namespace
 

@@ -71,16 +71,13 @@ const Error& ErrInputNotFloatNumber() { return InputError(2); }
 const Error& ErrInputNotBool() { return InputError(3); }
 const Error& ErrInputOutOfRange() { return InputError(4); }
 
-bool IsError(const Error& err, const Error& target) {
-  return err && err.detail() == target.detail();
-}
+bool IsError(const Error& err, const Error& target) { return err && err.detail() == target.detail(); }
 
 namespace detail {
 
 std::string TypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -209,8 +206,8 @@ Error Prompt::resolveChoices(detail::Target& target) {
     }
     if (!err) return {};
     if (options_.NoLoop) return err;
-    const std::string hint = i18n::T("Please enter a number between 1 to {{.Count}}.",
-                                     {{"Count", std::to_string(choices_.size())}});
+    const std::string hint =
+        i18n::T("Please enter a number between 1 to {{.Count}}.", {{"Count", std::to_string(choices_.size())}});
     *Writer << FailureColor(hint) << '\n';
   }
 }

@@ -2,7 +2,7 @@
 // Writer, reads the answer from Reader and stores it into a destination of the caller's type:
 //
 //   int port = 8080;
-//   Error err = ui.Prompt("Port").Resolve(&port);  // shows: Port (8080)> 
+//   Error err = ui.Prompt("Port").Resolve(&port);  // shows: Port (8080)>
 //
 // Destinations: pointers to bool, to any signed or unsigned integer, to float or double, to
 // std::string, or to a std::any that holds one of these. A prompt with choices takes only a
@@ -54,7 +54,7 @@ struct Target {
   std::string problem;   // why the destination cannot take an answer; empty when it can
   std::string typeName;  // the destination's type, for messages
   bool isBool = false;
-  bool isText = false;       // a pointer to std::string (null or not)
+  bool isText = false;  // a pointer to std::string (null or not)
   std::string* text = nullptr;
   std::function<bool()> currentBool;
   std::function<std::string()> current;  // the current value in its natural form
@@ -72,9 +72,8 @@ inline constexpr bool kValueType =
     std::same_as<T, bool> || std::integral<T> || std::floating_point<T> || std::same_as<T, std::string>;
 
 // The kinds a std::any destination may hold.
-using AnyKinds = std::tuple<bool, char, signed char, unsigned char, short, unsigned short, int, unsigned,
-                            long, unsigned long, long long, unsigned long long, float, double,
-                            long double, std::string>;
+using AnyKinds = std::tuple<bool, char, signed char, unsigned char, short, unsigned short, int, unsigned, long,
+                            unsigned long, long long, unsigned long long, float, double, long double, std::string>;
 
 // Converts an answer into `out`; on an error `out` keeps its value.
 template <class T>

@@ -123,8 +123,8 @@ void PrintableTable::Print() {
   // No cell is wider than its bytes plus its column's width (padding only fills up to it).
   std::size_t widths = 1;  // and the line feed
   for (std::size_t c = 0; c < padded; ++c) widths += static_cast<std::size_t>(maxSizes_[c]);
-  std::size_t bound = text_.size() + cells_.size() * kGap.size() +
-                      rowEnds_.size() * (widths + firstCellStart.size() + colorEnd.size());
+  std::size_t bound =
+      text_.size() + cells_.size() * kGap.size() + rowEnds_.size() * (widths + firstCellStart.size() + colorEnd.size());
   if (!headerPrinted_) {
     bound += widths + headers_.size() * (kGap.size() + headerStart.size() + colorEnd.size());
     for (const auto& header : headers_) bound += header.size();

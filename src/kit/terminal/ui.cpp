@@ -84,8 +84,7 @@ util::Result<bool> terminalUI::Confirm(std::string_view question) { return Confi
 
 util::Result<std::string> terminalUI::askText(std::string_view question, bool hidden) {
   std::string answer;
-  util::Error err =
-      Prompt(std::string(question), QuestionOptions(hidden, true)).Resolve(&answer);
+  util::Error err = Prompt(std::string(question), QuestionOptions(hidden, true)).Resolve(&answer);
   if (err) return err;
   return answer;
 }

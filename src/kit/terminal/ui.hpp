@@ -24,11 +24,10 @@
 
 namespace vg::kit::terminal {
 
-#define VG_UI_FORMATTED(Op)                                                 \
-  template <class... Args>                                                  \
-    requires(sizeof...(Args) > 0)                                           \
-  auto Op(std::string_view format, const Args&... args) {                   \
-    return Op(std::string_view(util::Sprintf(format, args...)));            \
+#define VG_UI_FORMATTED(Op)                                                             \
+  template <class... Args>                                                              \
+  requires(sizeof...(Args) > 0) auto Op(std::string_view format, const Args&... args) { \
+    return Op(std::string_view(util::Sprintf(format, args...)));                        \
   }
 
 class UI {
@@ -87,13 +86,13 @@ class UI {
   VG_UI_FORMATTED(Warn)
 
   template <class... Args>
-    requires(sizeof...(Args) > 0)
-  util::Result<bool> ConfirmWithDefault(bool defaultValue, std::string_view format, const Args&... args) {
+  requires(sizeof...(Args) > 0) util::Result<bool> ConfirmWithDefault(bool defaultValue, std::string_view format,
+                                                                      const Args&... args) {
     return ConfirmWithDefault(defaultValue, std::string_view(util::Sprintf(format, args...)));
   }
   template <class... Args>
-    requires(sizeof...(Args) > 0)
-  util::Result<int> SelectOne(std::vector<std::string> choices, std::string_view format, const Args&... args) {
+  requires(sizeof...(Args) > 0) util::Result<int> SelectOne(std::vector<std::string> choices, std::string_view format,
+                                                            const Args&... args) {
     return SelectOne(std::move(choices), std::string_view(util::Sprintf(format, args...)));
   }
 };

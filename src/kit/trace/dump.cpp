@@ -97,8 +97,8 @@ std::string DumpResponse(const rest::HttpResponse& response, bool withBody) {
   if (response.Chunked) {
     out += "Transfer-Encoding: chunked\r\n";
   } else if (BodyAllowed(response.StatusCode) && (response.ContentLength >= 0 || !response.Body.empty())) {
-    const auto length = response.ContentLength >= 0 ? response.ContentLength
-                                                    : static_cast<std::int64_t>(response.Body.size());
+    const auto length =
+        response.ContentLength >= 0 ? response.ContentLength : static_cast<std::int64_t>(response.Body.size());
     out += "Content-Length: " + std::to_string(length) + "\r\n";
   }
   AppendFields(out, response.Header, {"Content-Length", "Transfer-Encoding", "Trailer"}, response.Close);

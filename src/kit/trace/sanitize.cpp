@@ -25,10 +25,9 @@ std::string Sanitize(std::string_view text) {
   // comma or an escaped quote does not stay readable past them; the match then runs on to the last
   // quote before the next comma, and a value that is no whole string falls back to that alone.
   // Blanks may stand on either side of the colon; the mask is written without them.
-  static const RE2 json(
-      R"re((?i)"([^"]*(password|token|apikey|api_key|passcode|secret)[^"_]*)"\s*:\s*)re"
-      R"re((?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
-      ByteWise());
+  static const RE2 json(R"re((?i)"([^"]*(password|token|apikey|api_key|passcode|secret)[^"_]*)"\s*:\s*)re"
+                        R"re((?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
+                        ByteWise());
   static const std::string headerOut = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
   static const std::string formOut = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";
   static const std::string jsonOut = std::string("\"\\1\":\"") + std::string(kPrivateDataPlaceholder) + "\"";

@@ -21,8 +21,8 @@ void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
   const bool showBody = !Contains(request.Header.Get("Content-Type"), "multipart/form-data");
   auto dump = DumpRequest(request, showBody);
   if (!dump) {
-    Logger().Printf("%s", {i18n::T("An error occurred while dumping request:\n{{.Error}}\n",
-                                   {{"Error", dump.error().text()}})});
+    Logger().Printf(
+        "%s", {i18n::T("An error occurred while dumping request:\n{{.Error}}\n", {{"Error", dump.error().text()}})});
     return;
   }
   Logger().Printf("\n%s [%s]\n%s\n", {terminal::HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), *dump});
@@ -35,10 +35,9 @@ void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point s
   const bool showBody = !Contains(response.Header.Get("Content-Type"), "octet-stream");
   const std::string dump = DumpResponse(response, showBody);
   char elapsed[32];
-  std::snprintf(elapsed, sizeof elapsed, "%.0f",
-                std::chrono::duration<double, std::milli>(end - start).count());
+  std::snprintf(elapsed, sizeof elapsed, "%.0f", std::chrono::duration<double, std::milli>(end - start).count());
   Logger().Printf("\n%s [%s] %s %sms\n%s\n", {terminal::HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
-                                               terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, dump});
+                                              terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, dump});
   if (!showBody) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
 }
 

@@ -21,9 +21,8 @@ cli::App GetCliApp(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
   app.Name = "${COMMAND_NAME} vg";
   app.Usage = i18n::T("Manage Velora Gateway service");
 
-  actionMap actions{{"help", [&context](cli::Context& c) {
-                       return HelpCommand{[&context] { return context.CLIName(); }}.Run(c);
-                     }}};
+  actionMap actions{
+      {"help", [&context](cli::Context& c) { return HelpCommand{[&context] { return context.CLIName(); }}.Run(c); }}};
   actions.append(getConnectionMap(context, ui));
   actions.append(getGatewayMap(context, ui));
   actions.append(getLocationsMap(context, ui));

@@ -33,20 +33,14 @@ std::string WordsText(const std::vector<std::string>& words) {
 }  // namespace
 
 std::string HelpTemplate() {
-  return T("NAME:") +
-         "\n    {{.Name}}{{with .Aliases}}{{range .}}, {{.}}{{end}}{{end}} - {{.Description}}\n\n" +
-         T("USAGE:") +
-         "\n    {{.Usage}}\n{{with .VisibleFlags}}\n" +
-         T("OPTIONS:") +
+  return T("NAME:") + "\n    {{.Name}}{{with .Aliases}}{{range .}}, {{.}}{{end}}{{end}} - {{.Description}}\n\n" +
+         T("USAGE:") + "\n    {{.Usage}}\n{{with .VisibleFlags}}\n" + T("OPTIONS:") +
          "\n{{range .}}   {{.}}\n{{end}}{{end}}\n";
 }
 
 std::string SubcommandHelpTemplate() {
-  return T("NAME:") +
-         "\n   {{.Name}} - {{.Usage}}\n" +
-         T("USAGE:") +
-         "\n   {{.Name}} command [arguments...] [command options]\n{{if .Commands}}\n" +
-         T("COMMANDS:") +
+  return T("NAME:") + "\n   {{.Name}} - {{.Usage}}\n" + T("USAGE:") +
+         "\n   {{.Name}} command [arguments...] [command options]\n{{if .Commands}}\n" + T("COMMANDS:") +
          "\n   {{range .VisibleCommands}}{{.Name}}{{with .Aliases}}{{range .}}, {{.}}{{end}}{{end}}{{ \"\\t\" }} "
          "{{.Description}}\n   {{end}}\n" +
          T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}}) +

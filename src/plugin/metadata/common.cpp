@@ -41,8 +41,7 @@ cli::Flag GatewayRouting() {
                    "regions.");
 }
 cli::Flag GatewayResourceGroupID() {
-  return ValueFlag("resource-group-id",
-                   "Gateway resource group ID (uses default resource group if not specified)");
+  return ValueFlag("resource-group-id", "Gateway resource group ID (uses default resource group if not specified)");
 }
 
 cli::Command Entry(const char* name, const char* alias, const char* category, const char* description,

@@ -30,8 +30,7 @@ std::vector<cli::Command> ConnectionCommands() {
             "connection-update GATEWAY_ID CONNECTION_ID [--name NAME] [--output json]",
             {ConnectionName(), OutputJSON()}),
       // CMD_CONNECTIONS_LIST
-      Entry("connections", "cs", cat, "List all connections", "connections GATEWAY_ID [--output json]",
-            {OutputJSON()}),
+      Entry("connections", "cs", cat, "List all connections", "connections GATEWAY_ID [--output json]", {OutputJSON()}),
   };
 }
 

@@ -8,8 +8,7 @@ std::vector<cli::Command> GatewayCommands() {
   const char* cat = "Gateways";
   return {
       // CMD_GATEWAYS_SHOW
-      Entry("gateway", "gw", cat, "View details of a gateway", "gateway GATEWAY_ID [--output json]",
-            {OutputJSON()}),
+      Entry("gateway", "gw", cat, "View details of a gateway", "gateway GATEWAY_ID [--output json]", {OutputJSON()}),
       // CMD_GATEWAYS_CREATE
       Entry("gateway-create", "gwc", cat, "Create a gateway",
             "gateway-create --name NAME --location LOCATION [--routing ROUTING] "

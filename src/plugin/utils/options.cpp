@@ -47,9 +47,8 @@ util::Error NewMissingMultipleFlagsError(const std::vector<std::string>& flags) 
 }
 
 util::Error NewInvalidValueError(const std::string& flag, const std::vector<std::string>& values) {
-  return errors::NewInvalidUsageError(
-      i18n::T("Invalid value for option {{.Option}}, only '{{.Values}}' are permitted",
-              {{"Option", "'--" + flag + "'"}, {"Values", Join(values, " | ")}}));
+  return errors::NewInvalidUsageError(i18n::T("Invalid value for option {{.Option}}, only '{{.Values}}' are permitted",
+                                              {{"Option", "'--" + flag + "'"}, {"Values", Join(values, " | ")}}));
 }
 
 util::Result<std::string> GetAccountIDFromCrn(const std::string& vpcCrn) {

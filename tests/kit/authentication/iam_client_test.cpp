@@ -45,8 +45,9 @@ TEST_F(IAMClientTest, UAAResponseTypeAddsTheCloudFoundryClientAndTheTokenEndpoin
   const auto request = RefreshTokenRequest("r", {[](TokenRequest& r) { r.SetResponseType({"cloud_iam", "uaa"}); }});
   ASSERT_TRUE(MakeClient(server_.URL("/other/token")).GetToken(request).ok());
   EXPECT_EQ(server_.LastRequest().Target, "/other/token");
-  EXPECT_EQ(server_.LastRequest().Body,
-            "grant_type=refresh_token&refresh_token=r&response_type=cloud_iam%2Cuaa&uaa_client_id=cf&uaa_client_secret=");
+  EXPECT_EQ(
+      server_.LastRequest().Body,
+      "grant_type=refresh_token&refresh_token=r&response_type=cloud_iam%2Cuaa&uaa_client_id=cf&uaa_client_secret=");
 }
 
 TEST_F(IAMClientTest, RefusalsAreClassifiedByTheirCode) {

@@ -8,16 +8,18 @@ namespace {
 TEST(TokenRequest, RefreshGrantFillsTheForm) {
   Values values{{"grant_type", {"old"}}, {"other", {"kept"}}};
   RefreshTokenRequest("").SetValue(values);
-  EXPECT_EQ(values, (Values{{"grant_type", {"refresh_token"}},
-                            {"response_type", {""}},
-                            {"refresh_token", {""}},
-                            {"other", {"kept"}}}));
+  EXPECT_EQ(
+      values,
+      (Values{
+          {"grant_type", {"refresh_token"}}, {"response_type", {""}}, {"refresh_token", {""}}, {"other", {"kept"}}}));
 }
 
 TEST(TokenRequest, OptionsApplyInOrderAndTheLastValueOfAParameterStays) {
-  const TokenRequest request = RefreshTokenRequest(
-      "r1", {[](TokenRequest& r) { r.SetResponseType({"cloud_iam", "uaa"}); },
-             [](TokenRequest& r) { r.SetTokenParam("refresh_token", "r2"); }});
+  const TokenRequest request =
+      RefreshTokenRequest("r1", {[](TokenRequest& r) {
+                                   r.SetResponseType({"cloud_iam", "uaa"});
+                                 },
+                                 [](TokenRequest& r) { r.SetTokenParam("refresh_token", "r2"); }});
   EXPECT_EQ(request.GrantType(), "refresh_token");
   EXPECT_EQ(request.ResponseTypes(), (std::vector<ResponseType>{"cloud_iam", "uaa"}));
 

@@ -16,7 +16,8 @@ TEST(UAAClient, GrantCarriesAnEmptyScopeAndTheUAAResponseType) {
   config.UAAEndpoint = server.URL();
   const Client client(config, rest::NewClient());
 
-  server.Enqueue(Reply::Json(200, R"({"access_token":"u","refresh_token":"r2","token_type":"bearer","expires_in":60})"));
+  server.Enqueue(
+      Reply::Json(200, R"({"access_token":"u","refresh_token":"r2","token_type":"bearer","expires_in":60})"));
   const auto token = client.ConnectToIAM("Bearer iam");
   ASSERT_TRUE(token.ok()) << token.error().text();
   EXPECT_EQ(token->AccessToken, "u");
@@ -45,8 +46,7 @@ TEST(UAAClient, RefusalsAreClassifiedByTheirCode) {
        [](const util::Error& e) { return e.is<InvalidTokenError>(); }, "Invalid token: gone"},
       {R"({"error":"invalid_grant","error_description":"bad"})",
        [](const util::Error& e) { return e.is<InvalidGrantTypeError>(); }, "Invalid grant type: bad"},
-      {R"({"error":"unauthorized","error_description":"no"})",
-       [](const util::Error& e) { return e.is<ServerError>(); },
+      {R"({"error":"unauthorized","error_description":"no"})", [](const util::Error& e) { return e.is<ServerError>(); },
        "Remote server error. Status code: 401, error code: unauthorized, message: no"},
       {R"({"error_description":"no code"})", [](const util::Error& e) { return e.is<rest::ErrorResponse>(); },
        R"(Error response from server. Status code: 401; message: {"error_description":"no code"})"},

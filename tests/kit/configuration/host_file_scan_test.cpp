@@ -46,12 +46,27 @@ TEST(HostFileScanTest, ReadsPlainFilesAsTheParserDoes) {
 
 TEST(HostFileScanTest, LeavesEverythingElseToTheParser) {
   const std::string files[] = {
-      "", "null", "[]", "\"text\"", "\xEF\xBB\xBF{}",                    // not an object, byte order mark
-      "{", "{\"a\":1,}", "{\"a\" 1}", "{\"a\":1} x", "{\"a\":01}", "{\"a\":-}",  // syntax errors
-      "{\"a\":1.5}", "{\"a\":1e3}", "{\"a\":1234567890123456789}",         // beyond the integers it keeps
-      "{\"a\":\"\\u00e9\"}", "{\"a\":\"\\x\"}", "{\"a\":\"tab\there\"}",  // \u, a bad escape, a control byte
-      "{\"a\":\"\xC3\"}", "{\"\xFF\":1}",                                  // invalid UTF-8
-      "{\"a\":tru}", "{\"a\":nul}",
+      "",
+      "null",
+      "[]",
+      "\"text\"",
+      "\xEF\xBB\xBF{}",  // not an object, byte order mark
+      "{",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{\"a\":1} x",
+      "{\"a\":01}",
+      "{\"a\":-}",  // syntax errors
+      "{\"a\":1.5}",
+      "{\"a\":1e3}",
+      "{\"a\":1234567890123456789}",  // beyond the integers it keeps
+      "{\"a\":\"\\u00e9\"}",
+      "{\"a\":\"\\x\"}",
+      "{\"a\":\"tab\there\"}",  // \u, a bad escape, a control byte
+      "{\"a\":\"\xC3\"}",
+      "{\"\xFF\":1}",  // invalid UTF-8
+      "{\"a\":tru}",
+      "{\"a\":nul}",
       std::string(40, '[') + std::string(40, ']'),
       "{\"a\":" + std::string(40, '[') + std::string(40, ']') + "}",  // deeper than it goes
   };
@@ -66,8 +81,9 @@ TEST(HostFileScanTest, QuickLocaleReadsTheLocaleAsTheStoreDoes) {
       R"({})",
       R"({"Locale":"de_DE"})",
       R"({"APIEndpoint":"https://x","Account":{"Locale":"no","GUID":"g"},"Locale":"ja_JP","Trace":"true"})",
-      R"({"locale":"fr_FR"})",                   // keys match without regard to case
-      R"({"Locale":null})", R"({"Locale":7})",   // null and a wrong type leave the default
+      R"({"locale":"fr_FR"})",  // keys match without regard to case
+      R"({"Locale":null})",
+      R"({"Locale":7})",  // null and a wrong type leave the default
       R"({"Locale":{"a":[1,{"b":null}]}})",
       R"({"PluginRepos":[{"Name":"n","URL":"u"}],"Locale":"zh_Hans","IAMToken":""})",
   };

@@ -76,9 +76,9 @@ TEST_F(RepositoryTest, StoredLocaleReadsTheFileAsTheStoreDoes) {
 }
 
 TEST_F(RepositoryTest, ClaimsComeFromTheStoredToken) {
-  auto store = Open(R"({"IAMToken":")" +
-                    Token(R"({"email":"ada@example.com","sub":"ada","iam_id":"IBMid-1","account":{"ims":"99"}})") +
-                    R"("})");
+  auto store =
+      Open(R"({"IAMToken":")" +
+           Token(R"({"email":"ada@example.com","sub":"ada","iam_id":"IBMid-1","account":{"ims":"99"}})") + R"("})");
   EXPECT_TRUE(store->IsLoggedIn());
   EXPECT_FALSE(store->IsLoggedInWithServiceID());
   EXPECT_EQ(store->UserEmail(), "ada@example.com");
@@ -174,7 +174,7 @@ TEST_F(RepositoryTest, SharedSettingsGoToBothFiles) {
   EXPECT_NE(cf.find(R"("Locale": "ja_JP")"), std::string::npos) << cf;
   EXPECT_NE(cf.find(R"("SSLDisabled": true)"), std::string::npos) << cf;
   EXPECT_NE(cf.find(R"("ConfigVersion": 3)"), std::string::npos) << cf;  // 3 stays 3
-  EXPECT_EQ(cf.find("CF-Community"), std::string::npos) << cf;  // the file existed: no default repository
+  EXPECT_EQ(cf.find("CF-Community"), std::string::npos) << cf;           // the file existed: no default repository
 }
 
 TEST_F(RepositoryTest, ClearSessionAndUnsetAPIEmptyBothFiles) {

@@ -231,8 +231,8 @@ TEST_F(StoreTest, DirectoryThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(StoreTest, UnknownHomeIsReportedInsteadOfWritingToTheCurrentDirectory) {
-  auto store = NewCoreConfigFromPersistor(std::make_unique<DiskPersistor>(""), std::make_unique<DiskPersistor>(""),
-                                          Collect());
+  auto store =
+      NewCoreConfigFromPersistor(std::make_unique<DiskPersistor>(""), std::make_unique<DiskPersistor>(""), Collect());
   EXPECT_FALSE(store->IsLoggedIn());
   ASSERT_FALSE(errors_.empty());
   EXPECT_NE(errors_[0].find("home directory is unknown"), std::string::npos) << errors_[0];

@@ -25,8 +25,7 @@ TEST(EmbedToolTest, FillsTheTokenIntoTheReadyTable) {
   ASSERT_EQ(r.status, 0) << r.err;
   const auto source = test::ReadFile(dir.Join("out.cpp"));
   EXPECT_NE(source.find("\"SeeSiehe https://a.example/b \""), std::string::npos) << source;
-  EXPECT_NE(source.find("{\"i18n/de_DE.all.json\", kFile0, sizeof kFile0, {kBytes0, kEntries0, 1}}"),
-            std::string::npos)
+  EXPECT_NE(source.find("{\"i18n/de_DE.all.json\", kFile0, sizeof kFile0, {kBytes0, kEntries0, 1}}"), std::string::npos)
       << source;
 }
 

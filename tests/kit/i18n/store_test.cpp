@@ -14,7 +14,8 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, LaterCataloguesOverrideEarlierTextsButNotWithEmptyOnes) {
-  ASSERT_FALSE(store_.AddCatalogue("a/de_DE.all.json", R"([{"id":"A","translation":"a1"},{"id":"B","translation":"b1"}])"));
+  ASSERT_FALSE(
+      store_.AddCatalogue("a/de_DE.all.json", R"([{"id":"A","translation":"a1"},{"id":"B","translation":"b1"}])"));
   ASSERT_FALSE(store_.AddCatalogue("b/de-de.all.json", R"([{"id":"A","translation":"a2"},{"id":"B","translation":""},
                                                            {"id":"C","translation":""}])"));
   EXPECT_EQ(store_.Translate("de_DE", "A", {}), "a2");
@@ -32,9 +33,11 @@ TEST_F(StoreTest, ReadyTablesAndJsonCataloguesOverrideEachOtherInLoadOrder) {
   const char bytes[] = "At-aBt-bDt-d";
   const std::uint32_t entries[] = {0, 1, 1, 3, 4, 1, 5, 3, 8, 1, 9, 3};
   const CatalogueTable table{bytes, entries, 3};
-  ASSERT_FALSE(store_.AddCatalogue("de_DE.all.json", R"([{"id":"A","translation":"j-a"},{"id":"C","translation":"j-c"}])"));
+  ASSERT_FALSE(
+      store_.AddCatalogue("de_DE.all.json", R"([{"id":"A","translation":"j-a"},{"id":"C","translation":"j-c"}])"));
   ASSERT_FALSE(store_.AddTable("x/de_DE.all.json", table));
-  ASSERT_FALSE(store_.AddCatalogue("y/de_DE.all.json", R"([{"id":"B","translation":"j-b"},{"id":"D","translation":""}])"));
+  ASSERT_FALSE(
+      store_.AddCatalogue("y/de_DE.all.json", R"([{"id":"B","translation":"j-b"},{"id":"D","translation":""}])"));
   EXPECT_EQ(store_.Translate("de_DE", "A", {}), "t-a");
   EXPECT_EQ(store_.Translate("de_DE", "B", {}), "j-b");
   EXPECT_EQ(store_.Translate("de_DE", "C", {}), "j-c");
@@ -67,7 +70,8 @@ TEST_F(StoreTest, RejectsBadFilesAndLeavesTheStoreAsItWas) {
   } cases[] = {
       {"x/.all.json", "[]", "no language found in \".all.json\""},
       {"x/C.all.json", "[]", "no language found in \"C.all.json\""},
-      {"x/en-US,de-DE.all.json", "[]", "multiple languages found in filename \"en-US,de-DE.all.json\": [en-us de-de]; expected one"},
+      {"x/en-US,de-DE.all.json", "[]",
+       "multiple languages found in filename \"en-US,de-DE.all.json\": [en-us de-de]; expected one"},
       {"de_DE.all.json", "{}", "catalogue \"de_DE.all.json\": not a JSON array"},
       {"de_DE.all.json", R"([{"id":1,"translation":"x"}])",
        "catalogue \"de_DE.all.json\": element 0 needs a non-empty string \"id\" and a string \"translation\""},

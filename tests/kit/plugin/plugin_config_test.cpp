@@ -21,7 +21,8 @@ class PluginConfigTest : public ::testing::Test {
       std::filesystem::create_directories(dir_.Join("plugins/vg"));
       test::WriteFile(path_, content);
     }
-    config_ = std::make_unique<PluginConfig>(path_, [this](const util::Error& err) { loadErrors_.push_back(err.text()); });
+    config_ =
+        std::make_unique<PluginConfig>(path_, [this](const util::Error& err) { loadErrors_.push_back(err.text()); });
     return *config_;
   }
 

@@ -21,7 +21,8 @@ kit::Json Parse(const std::string& text) { return kit::ParseJson(text).value(); 
 
 TEST_F(RefreshTest, NewTokenPairIsStoredAndEveryOtherKeyKept) {
   const std::string original = R"({
-  "IAMEndpoint": ")" + iam_.URL() + R"(",
+  "IAMEndpoint": ")" + iam_.URL() +
+                               R"(",
   "IAMToken": "Bearer old",
   "IAMRefreshToken": "old-refresh",
   "Region": "<eu-de>",
@@ -103,7 +104,8 @@ TEST_F(RefreshTest, FailedWriteOfTheNewPairGoesToTheErrorHandler) {
 
 TEST_F(RefreshTest, CloudFoundryRefreshGoesToTheAuthorizationServer) {
   auto& context = Open("{}", R"({"ConfigVersion": 3, "Target": "https://api.cf", "APIVersion": "2",
-    "AuthorizationEndpoint": ")" + iam_.URL() + R"(", "RefreshToken": "cf-r", "Other": 1})");
+    "AuthorizationEndpoint": ")" +
+                                 iam_.URL() + R"(", "RefreshToken": "cf-r", "Other": 1})");
   iam_.Enqueue(Reply::Json(200, R"({"access_token":"u","refresh_token":"cf-r2","token_type":"bearer"})"));
 
   const auto token = context.CF().RefreshUAAToken();

@@ -30,7 +30,8 @@ TEST_F(ClientTest, SendsQueryInKeyOrderAndBothValuesOfARepeatedKey) {
   request.Query("version", "2020-03-31").Query("start", "t 1").Query("limit", "50");
   auto res = client.Do(request, nullptr, nullptr);
   ASSERT_FALSE(res.Err) << res.Err.text();
-  EXPECT_EQ(server.LastRequest().Target, "/v1/velora_gateways?limit=50&start=t+1&version=2020-03-31&version=2020-03-31");
+  EXPECT_EQ(server.LastRequest().Target,
+            "/v1/velora_gateways?limit=50&start=t+1&version=2020-03-31&version=2020-03-31");
 }
 
 TEST_F(ClientTest, TextAndBytesGoOutUnquotedWithJsonFieldsByDefault) {
@@ -154,8 +155,8 @@ TEST_F(ClientTest, BuildAndTransportErrorsComeBackWithoutResponse) {
 TEST_F(ClientTest, ContextEndsTheExchange) {
   server.Enqueue(Reply{200, {}, "{}", "application/json", false, std::chrono::milliseconds(600)});
   auto request = GetRequest(server.URL("/slow"));
-  auto res = client.DoWithContext(Context::Background().WithTimeout(std::chrono::milliseconds(50)), request,
-                                  nullptr, nullptr);
+  auto res =
+      client.DoWithContext(Context::Background().WithTimeout(std::chrono::milliseconds(50)), request, nullptr, nullptr);
   EXPECT_EQ(res.Err.text(), "context deadline exceeded");
 
   const auto cancelled = Context::Background().WithCancel();

@@ -28,8 +28,7 @@ TEST(JudgeRedirect, OriginSchemeAndScope) {
       {"https://127.0.0.1/a", "https://127.0.0.1:8443/b", V::kFollowWithoutCredentials, V::kRefuseOtherOrigin},
       // A subdomain is another origin as well.
       {"https://example.com/a", "https://api.example.com/b", V::kFollowWithoutCredentials, V::kRefuseOtherOrigin},
-      {"https://example.com/a", "https://example.com.evil.test/b", V::kFollowWithoutCredentials,
-       V::kRefuseOtherOrigin},
+      {"https://example.com/a", "https://example.com.evil.test/b", V::kFollowWithoutCredentials, V::kRefuseOtherOrigin},
       {"http://127.0.0.1:8080/a", "https://127.0.0.1:8080/b", V::kFollowWithoutCredentials, V::kRefuseOtherOrigin},
       // Never from https to plain http, not even on the same host and port.
       {"https://127.0.0.1:8443/a", "http://127.0.0.1:8443/b", V::kRefuseDowngrade, V::kRefuseDowngrade},

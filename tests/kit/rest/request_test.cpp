@@ -56,10 +56,21 @@ TEST(Request, CustomBodies) {
   } cases[] = {
       {"none", [](Request&) {}, ""},
       {"text", [](Request& r) { r.Body("{\"not\": \"quoted\"}"); }, "{\"not\": \"quoted\"}"},
-      {"bytes", [](Request& r) { r.Body(Bytes{'a', 0, 'b'}); }, std::string("a\0b", 3)},
-      {"json value", [](Request& r) { r.Body(nlohmann::ordered_json{{"z", 1}, {"a", "<&>"}}); },
+      {"bytes",
+       [](Request& r) {
+         r.Body(Bytes{'a', 0, 'b'});
+       },
+       std::string("a\0b", 3)},
+      {"json value",
+       [](Request& r) {
+         r.Body(nlohmann::ordered_json{{"z", 1}, {"a", "<&>"}});
+       },
        R"({"z":1,"a":"\u003c\u0026\u003e"})"},
-      {"model", [](Request& r) { r.Body(Item{"gw", 3}); }, R"({"name":"gw","size":3})"},
+      {"model",
+       [](Request& r) {
+         r.Body(Item{"gw", 3});
+       },
+       R"({"name":"gw","size":3})"},
   };
   for (const auto& c : cases) {
     auto request = PostRequest("http://h/");
@@ -122,13 +133,14 @@ TEST(Request, MultipartBody) {
   ASSERT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u) << type;
   const std::string boundary = type.substr(type.find('=') + 1);
   EXPECT_EQ(boundary.size(), 60u);
-  const std::string expected =
-      "--" + boundary + "\r\n" +
-      "Content-Disposition: form-data; name=\"doc\"; filename=\"d.json\"\r\n"
-      "Content-Type: application/json\r\n\r\n{}\r\n--" + boundary + "\r\n" +
-      "Content-Disposition: form-data; name=\"up\\\"load\"; filename=\"a\\\\b\\\".txt\"\r\n"
-      "Content-Type: application/octet-stream\r\n\r\nfile bytes\r\n--" + boundary + "\r\n" +
-      "Content-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" + boundary + "--\r\n";
+  const std::string expected = "--" + boundary + "\r\n" +
+                               "Content-Disposition: form-data; name=\"doc\"; filename=\"d.json\"\r\n"
+                               "Content-Type: application/json\r\n\r\n{}\r\n--" +
+                               boundary + "\r\n" +
+                               "Content-Disposition: form-data; name=\"up\\\"load\"; filename=\"a\\\\b\\\".txt\"\r\n"
+                               "Content-Type: application/octet-stream\r\n\r\nfile bytes\r\n--" +
+                               boundary + "\r\n" + "Content-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" +
+                               boundary + "--\r\n";
   EXPECT_EQ(built.Body.Data(), expected);
   // A fresh boundary for each build.
   EXPECT_NE(MustBuild(request).Header.Get("Content-Type"), type);

@@ -18,8 +18,8 @@ using test::ScopedEnv;
 
 // No proxy from the machine's environment gets in the way of the loopback servers.
 const std::map<std::string, std::optional<std::string>> kNoProxy = {
-    {"HTTP_PROXY", std::nullopt}, {"http_proxy", std::nullopt},   {"HTTPS_PROXY", std::nullopt},
-    {"https_proxy", std::nullopt}, {"NO_PROXY", std::nullopt},   {"no_proxy", std::nullopt},
+    {"HTTP_PROXY", std::nullopt},    {"http_proxy", std::nullopt},   {"HTTPS_PROXY", std::nullopt},
+    {"https_proxy", std::nullopt},   {"NO_PROXY", std::nullopt},     {"no_proxy", std::nullopt},
     {"SSL_CERT_FILE", std::nullopt}, {"SSL_CERT_DIR", std::nullopt},
 };
 
@@ -120,12 +120,15 @@ TEST_F(TransportTest, RequestOnTheWire) {
   RawHttpServer raw;
   for (int i = 0; i < 4; ++i) raw.Enqueue("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false);
   auto get = GetRequest(raw.URL("/v1/x?a=1"));
-  get.Add("Accept-Language", "en-US").Add("Accept-Language", "en").Add("X-Empty", "").Set("User-Agent", "vg-cli 0.4.0 / linux ");
+  get.Add("Accept-Language", "en-US")
+      .Add("Accept-Language", "en")
+      .Add("X-Empty", "")
+      .Set("User-Agent", "vg-cli 0.4.0 / linux ");
   ASSERT_TRUE(Send(std::move(get)).ok());
   ASSERT_TRUE(Send(PostRequest(raw.URL("/p"))).ok());
   ASSERT_TRUE(Send(DeleteRequest(raw.URL("/d"))).ok());
-  ASSERT_TRUE(Send(PatchRequest(raw.URL("/s")).Body(std::shared_ptr<std::istream>(
-                       std::make_shared<std::istringstream>("streamed body"))))
+  ASSERT_TRUE(Send(PatchRequest(raw.URL("/s"))
+                       .Body(std::shared_ptr<std::istream>(std::make_shared<std::istringstream>("streamed body"))))
                   .ok());
   const auto requests = raw.Requests();
   ASSERT_EQ(requests.size(), 4u);
@@ -152,7 +155,8 @@ TEST_F(TransportTest, RequestOnTheWire) {
 TEST_F(TransportTest, ResponseAsTheServerSentIt) {
   RawHttpServer raw;
   raw.Enqueue("HTTP/1.1 201 Made It\r\nX-B: 2\r\nX-A: 1\r\nx-a: 0\r\nContent-Length: 4\r\n\r\nbody", false);
-  raw.Enqueue("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
+  raw.Enqueue(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
   auto first = Send(GetRequest(raw.URL("/")));
   ASSERT_TRUE(first.ok()) << first.error().text();
   EXPECT_EQ(first->StatusCode, 201);

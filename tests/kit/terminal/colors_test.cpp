@@ -20,10 +20,14 @@ TEST(ColorFunctions, WrapInTheirSgrSequenceOnlyWhenColoursAreOn) {
     std::string (*color)(std::string_view);
     const char* wrapped;
   } cases[] = {
-      {HeaderColor, "\x1B[1mtext\x1B[0m"},          {CommandColor, "\x1B[33;1mtext\x1B[0m"},
-      {FailureColor, "\x1B[31;1mtext\x1B[0m"},      {SuccessColor, "\x1B[32;1mtext\x1B[0m"},
-      {EntityNameColor, "\x1B[36;1mtext\x1B[0m"},   {PromptColor, "\x1B[36;1mtext\x1B[0m"},
-      {TableContentHeaderColor, "\x1B[36;1mtext\x1B[0m"}, {WarningColor, "\x1B[35;1mtext\x1B[0m"},
+      {HeaderColor, "\x1B[1mtext\x1B[0m"},
+      {CommandColor, "\x1B[33;1mtext\x1B[0m"},
+      {FailureColor, "\x1B[31;1mtext\x1B[0m"},
+      {SuccessColor, "\x1B[32;1mtext\x1B[0m"},
+      {EntityNameColor, "\x1B[36;1mtext\x1B[0m"},
+      {PromptColor, "\x1B[36;1mtext\x1B[0m"},
+      {TableContentHeaderColor, "\x1B[36;1mtext\x1B[0m"},
+      {WarningColor, "\x1B[35;1mtext\x1B[0m"},
   };
   for (const auto& c : cases) {
     {
@@ -91,17 +95,11 @@ TEST(Decolorize, RemovesOneAndTwoParameterSequences) {
     std::string in;
     std::string out;
   } cases[] = {
-      {"\x1B[36;1mgw1\x1B[0m", "gw1"},
-      {"\x1B[1mbold\x1B[m", "bold"},
-      {"a\x1B[Kb\x1B[2K\x1B[|c", "abc"},
-      {"\x1B[99;99mx", "x"},
-      {"\x1B[1;2;3mx", "\x1B[1;2;3mx"},  // three parameters stay
-      {"\x1B[123mx", "\x1B[123mx"},      // three digits stay
-      {"\x1B[;1mx", "\x1B[;1mx"},
-      {"\x1B[1;mx", "\x1B[1;mx"},
-      {"\x1B[1Hx", "\x1B[1Hx"},
-      {"\x1B\x1B[0mx", "\x1Bx"},
-      {"[0m plain", "[0m plain"},
+      {"\x1B[36;1mgw1\x1B[0m", "gw1"}, {"\x1B[1mbold\x1B[m", "bold"},    {"a\x1B[Kb\x1B[2K\x1B[|c", "abc"},
+      {"\x1B[99;99mx", "x"},           {"\x1B[1;2;3mx", "\x1B[1;2;3mx"},  // three parameters stay
+      {"\x1B[123mx", "\x1B[123mx"},                                       // three digits stay
+      {"\x1B[;1mx", "\x1B[;1mx"},      {"\x1B[1;mx", "\x1B[1;mx"},       {"\x1B[1Hx", "\x1B[1Hx"},
+      {"\x1B\x1B[0mx", "\x1Bx"},       {"[0m plain", "[0m plain"},
   };
   for (const auto& c : cases) EXPECT_EQ(Decolorize(c.in), c.out) << testing::Visible(c.in);
 }

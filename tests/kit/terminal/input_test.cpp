@@ -16,9 +16,11 @@ TEST(ReadLine, TrimsAndReadsBytesAsLatin1) {
   } cases[] = {
       {"yes\n", "yes"},
       {"  y \t\r\n", "y"},
-      {"caf\xe9\n", "caf\xc3\xa9"},         // byte 0xE9 is the character U+00E9
+      {"caf\xe9\n", "caf\xc3\xa9"},  // byte 0xE9 is the character U+00E9
       {"\xe6\x97\xa5\n", "\xc3\xa6\xc2\x97\xc2\xa5"},
-      {"\xa0" "x\x85\n", "x"},                // no-break space and next line are white space
+      {"\xa0"
+       "x\x85\n",
+       "x"},  // no-break space and next line are white space
       {"\n", ""},
   };
   for (const auto& c : cases) {

@@ -176,10 +176,13 @@ TEST(PromptResolve, UnusableDestinationsFailWithoutReading) {
   EXPECT_EQ(p.Resolve(5).text(), "Q (invalid destination: non-pointer int)");
   EXPECT_EQ(p.Resolve(none).text(), "Q (invalid destination: nil)");
   EXPECT_EQ(p.Resolve(nullptr).text(), "Q (invalid destination: nil)");
-  EXPECT_EQ(p.Resolve(&custom).text(), "Q (invalid destination: unknown type vg::kit::terminal::(anonymous namespace)::Custom*)");
+  EXPECT_EQ(p.Resolve(&custom).text(),
+            "Q (invalid destination: unknown type vg::kit::terminal::(anonymous namespace)::Custom*)");
   EXPECT_EQ(p.Resolve(&fixed).text(), "Q (invalid destination: unknown type int const*)");
   EXPECT_EQ(p.Resolve(&empty).text(), "Q (invalid destination: pointer to an interface of an unknown type <nil>)");
-  EXPECT_EQ(p.Resolve(&odd).text().rfind("Q (invalid destination: pointer to an interface of an unknown type std::vector<int", 0), 0u);
+  EXPECT_EQ(p.Resolve(&odd).text().rfind(
+                "Q (invalid destination: pointer to an interface of an unknown type std::vector<int", 0),
+            0u);
   EXPECT_EQ(s.out.str(), "");
   EXPECT_EQ(s.in.tellg(), 0);
 }

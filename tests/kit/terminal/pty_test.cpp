@@ -91,7 +91,9 @@ class PtyChild {
     }
   }
 
-  void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
 
   // The terminal's current mode (the test keeps its side open, so it outlives the child).
   termios Mode() const {

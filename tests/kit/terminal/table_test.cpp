@@ -42,7 +42,8 @@ TEST(Table, DetailsWithEmptyHeaders) {
   table->Add({"Name", "gw1"});
   table->Add({"Resource group ID", "0a1b"});
   table->Print();
-  EXPECT_EQ(out.str(), std::string(23, ' ') + "\nName" + std::string(16, ' ') + "gw1   \nResource group ID   0a1b   \n");
+  EXPECT_EQ(out.str(),
+            std::string(23, ' ') + "\nName" + std::string(16, ' ') + "gw1   \nResource group ID   0a1b   \n");
 }
 
 TEST(Table, NoRowsPrintsTheHeaderLineOnly) {
@@ -92,7 +93,8 @@ TEST(Table, TrailingLineFeedAndShortRows) {
   EXPECT_EQ(out.str(),
             "A       B    C   \n"
             "x       yy   \n" +
-                std::string(13, ' ') + "\n"
+                std::string(13, ' ') +
+                "\n"
                 "long1   \n"
                 "z            last   \n" +
                 std::string(13, ' ') + "column   \n");

@@ -108,8 +108,8 @@ TEST(NewFileLogger, LinksFifosAndOtherUsersFilesAreRefused) {
   for (const auto& c : cases) {
     std::ostringstream err;
     NewLogger(c.path, err)->Println({"secret trace"});
-    EXPECT_EQ(err.str(), "An error occurred when creating log file '" + c.path + "':\nopen " + c.path + ": " +
-                             c.why + "\n\nsecret trace\n")
+    EXPECT_EQ(err.str(), "An error occurred when creating log file '" + c.path + "':\nopen " + c.path + ": " + c.why +
+                             "\n\nsecret trace\n")
         << c.path;
   }
   EXPECT_EQ(test::ReadFile(mine), "kept\n");

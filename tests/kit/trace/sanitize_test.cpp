@@ -15,7 +15,8 @@ TEST(Sanitize, MasksSecrets) {
        "GET / HTTP/1.1\r\nAuthorization: [PRIVATE DATA HIDDEN]\nAccept: */*\r\n"},
       {"X-Auth-Refresh-Token: r1\r\nX-Authorization: y\r\n",
        "X-Auth-Refresh-Token: [PRIVATE DATA HIDDEN]\nX-Authorization: [PRIVATE DATA HIDDEN]\n"},
-      {"authorization: lower case is not a header name here\n", "authorization: lower case is not a header name here\n"},
+      {"authorization: lower case is not a header name here\n",
+       "authorization: lower case is not a header name here\n"},
       {"  Authorization: not at line start", "  Authorization: not at line start"},
       {"Cookie: sid=1; theme=dark\r\nSet-Cookie: sid=2; HttpOnly\r\nX-Api-Key: k\r\nX-Cookie: kept\r\n",
        "Cookie: [PRIVATE DATA HIDDEN]\nSet-Cookie: [PRIVATE DATA HIDDEN]\nX-Api-Key: [PRIVATE DATA HIDDEN]\n"
@@ -30,7 +31,8 @@ TEST(Sanitize, MasksSecrets) {
       // JSON members.
       {R"({"access_token":"a.b.c","refresh_token_expiry":123,"token_type":"Bearer","n":1})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","refresh_token_expiry":123,"token_type":"Bearer","n":1})"},
-      {R"({"Password": "p w", "apiKey":"k"})", R"({"Password":"[PRIVATE DATA HIDDEN]", "apiKey":"[PRIVATE DATA HIDDEN]"})"},
+      {R"({"Password": "p w", "apiKey":"k"})",
+       R"({"Password":"[PRIVATE DATA HIDDEN]", "apiKey":"[PRIVATE DATA HIDDEN]"})"},
       // Blanks before the colon too, and the names that hold secrets without saying token or password.
       {"{\"access_token\" : \"a\",\n \"refresh_token\"\t:\"r\"}",
        "{\"access_token\":\"[PRIVATE DATA HIDDEN]\",\n \"refresh_token\":\"[PRIVATE DATA HIDDEN]\"}"},
@@ -44,7 +46,9 @@ TEST(Sanitize, MasksSecrets) {
       // Around text that is no JSON, the mask still runs on to the last quote before the next comma.
       {R"("token":"a"access_token":"s" x)", R"("token":"[PRIVATE DATA HIDDEN]" x)"},
       // A stray byte does not end a masked value early.
-      {"Authorization: Bearer ab\xff" "cd\r\n", "Authorization: [PRIVATE DATA HIDDEN]\n"},
+      {"Authorization: Bearer ab\xff"
+       "cd\r\n",
+       "Authorization: [PRIVATE DATA HIDDEN]\n"},
       {"nothing secret", "nothing secret"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sanitize(c.in), c.out) << c.in;

@@ -62,23 +62,25 @@ TEST_F(TraceTest, ExchangeIsDumpedWithSecretsMasked) {
   EXPECT_EQ(Trace(),
             "\nREQUEST: [TIME]\n"
             "POST /v1/velora_gateways?apikey=[PRIVATE DATA HIDDEN]&limit=50 HTTP/1.1\r\n"
-            "Host: " + host + "\r\n"
-            "Accept-Language: en-US\r\n"
-            "Accept-Language: en\r\n"
-            "Authorization: [PRIVATE DATA HIDDEN]\n"
-            "Content-Type: application/json\r\n"
-            "\r\n"
-            R"({"name":"gw","password":"[PRIVATE DATA HIDDEN]"})"
-            "\n"
-            "\nRESPONSE: [TIME] Elapsed: Nms\n"
-            "HTTP/1.1 200 Fine Thanks\r\n"
-            "Content-Length: 40\r\n"
-            "Content-Type: application/json\r\n"
-            "X-A: 1\r\n"
-            "X-B: 2\r\n"
-            "\r\n"
-            R"({"access_token":"[PRIVATE DATA HIDDEN]","token_type":1})"
-            "\n");
+            "Host: " +
+                host +
+                "\r\n"
+                "Accept-Language: en-US\r\n"
+                "Accept-Language: en\r\n"
+                "Authorization: [PRIVATE DATA HIDDEN]\n"
+                "Content-Type: application/json\r\n"
+                "\r\n"
+                R"({"name":"gw","password":"[PRIVATE DATA HIDDEN]"})"
+                "\n"
+                "\nRESPONSE: [TIME] Elapsed: Nms\n"
+                "HTTP/1.1 200 Fine Thanks\r\n"
+                "Content-Length: 40\r\n"
+                "Content-Type: application/json\r\n"
+                "X-A: 1\r\n"
+                "X-B: 2\r\n"
+                "\r\n"
+                R"({"access_token":"[PRIVATE DATA HIDDEN]","token_type":1})"
+                "\n");
   // Neither side lost anything to the trace.
   EXPECT_EQ(res->Body, R"({"access_token":"secret","token_type":1})");
   EXPECT_NE(server.Requests().at(0).find(R"({"name":"gw","password":"pw"})"), std::string::npos);
@@ -86,7 +88,9 @@ TEST_F(TraceTest, ExchangeIsDumpedWithSecretsMasked) {
 
 TEST_F(TraceTest, ControlCharactersOfTheExchangeAreShownNotObeyed) {
   test::RawHttpServer server;
-  const std::string body = "a\tb\r\nc\rd\x1b[31m\xc2\x9b" "e\xff\n";
+  const std::string body =
+      "a\tb\r\nc\rd\x1b[31m\xc2\x9b"
+      "e\xff\n";
   server.Enqueue("HTTP/1.1 200 O\x1b[8mK\r\nContent-Type: text/plain\r\nX-\x1b: \x1b]0;t\x07\r\nContent-Length: " +
                      std::to_string(body.size()) + "\r\n\r\n" + body,
                  false);

@@ -20,7 +20,8 @@ i18n::TranslateFunc Translator(std::string mark = "") {
     std::string text = mark + std::string(id);
     for (const auto& [key, value] : data) {
       const std::string placeholder = "{{." + key + "}}";
-      for (auto pos = text.find(placeholder); pos != std::string::npos; pos = text.find(placeholder, pos + value.size())) {
+      for (auto pos = text.find(placeholder); pos != std::string::npos;
+           pos = text.find(placeholder, pos + value.size())) {
         text.replace(pos, placeholder.size(), value);
       }
     }
@@ -61,7 +62,9 @@ class HelpTest : public ::testing::Test {
         return util::Error();
       };
     }
-    app.Commands.back().Action = [cliName](cli::Context& c) { return HelpCommand{[cliName] { return cliName; }}.Run(c); };
+    app.Commands.back().Action = [cliName](cli::Context& c) {
+      return HelpCommand{[cliName] { return cliName; }}.Run(c);
+    };
     std::ostringstream out, errOut;
     app.Writer = &out;
     app.ErrWriter = &errOut;

@@ -57,7 +57,8 @@ TEST_F(DetectionTest, ReadsTheFirstLocaleVariableThatIsSet) {
     Set("LC_ALL", c.all);
     Set("LC_MESSAGES", c.messages);
     Set("LANG", c.lang);
-    EXPECT_EQ(detector.DetectLocale(), c.locale) << c.all.value_or("-") << c.messages.value_or("-") << c.lang.value_or("-");
+    EXPECT_EQ(detector.DetectLocale(), c.locale)
+        << c.all.value_or("-") << c.messages.value_or("-") << c.lang.value_or("-");
     EXPECT_EQ(detector.DetectLanguage(), c.language) << c.lang.value_or("-");
   }
 }

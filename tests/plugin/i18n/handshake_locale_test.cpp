@@ -56,8 +56,9 @@ void ExpectLocale(const nlohmann::json& doc, std::string_view locale) {
   const auto& accountFlag = create["Flags"][3];
   EXPECT_EQ(accountFlag["Name"], "network-account-id");
   EXPECT_EQ(accountFlag["Description"],
-            CatalogueText(locale, "ID of account to connect to classic connection. Only used with 'classic' type "
-                                  "when account of connection is different than gateway's account."));
+            CatalogueText(locale,
+                          "ID of account to connect to classic connection. Only used with 'classic' type "
+                          "when account of connection is different than gateway's account."));
   EXPECT_EQ(Command(doc, "gateway-delete")["Flags"][0]["Description"],
             CatalogueText(locale, "Force the operation without confirmation"));
   EXPECT_EQ(Command(doc, "help")["Description"], CatalogueText(locale, "Show help"));

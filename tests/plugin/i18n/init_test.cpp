@@ -104,12 +104,14 @@ TEST_F(InitTest, EnglishTextsThatDifferFromTheirIds) {
   for (const auto& c : cases) EXPECT_EQ(T(c.id, data), c.text);
 
   const auto approval = T("Approval Warning Message", {{"AccountID", "a-9"}, {"GatewayID", "gw-3"}});
-  EXPECT_TRUE(approval.starts_with("Carefully examine the originating account identifier a-9 and gateway identifier "
-                                   "gw-3 to ensure"));
+  EXPECT_TRUE(
+      approval.starts_with("Carefully examine the originating account identifier a-9 and gateway identifier "
+                           "gw-3 to ensure"));
   EXPECT_NE(approval.find("from unknown sources.  If the request"), std::string::npos);
   EXPECT_TRUE(approval.ends_with("For more information, see: " + std::string(kVpcSecurityDocsURL) + " "));
-  EXPECT_TRUE(T("Cross Account Creation Warning Message")
-                  .ends_with("highly recommended. For more information, see: " + std::string(kVpcSecurityDocsURL) + " "));
+  EXPECT_TRUE(
+      T("Cross Account Creation Warning Message")
+          .ends_with("highly recommended. For more information, see: " + std::string(kVpcSecurityDocsURL) + " "));
 }
 
 TEST_F(InitTest, CrossAccountWarningIsTranslatedInEveryLocale) {
@@ -121,8 +123,9 @@ TEST_F(InitTest, CrossAccountWarningIsTranslatedInEveryLocale) {
     Start(std::string(locale), FakeDetector("", ""));
     const auto header = T("Cross Account Warning Header");
     const auto message = T("Cross Account Creation Warning Message");
-    const auto classicAccount = T("ID of account to connect to classic connection. Only used with 'classic' type "
-                                  "when account of connection is different than gateway's account.");
+    const auto classicAccount =
+        T("ID of account to connect to classic connection. Only used with 'classic' type "
+          "when account of connection is different than gateway's account.");
     EXPECT_NE(header, "Cross Account Warning Header");
     EXPECT_NE(header, english);
     EXPECT_NE(message, "Cross Account Creation Warning Message");

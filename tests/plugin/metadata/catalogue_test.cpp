@@ -8,10 +8,10 @@ namespace {
 TEST(Catalogue, SortsServiceCommandsByBytesAndKeepsHelpLast) {
   std::vector<std::string> names;
   for (const auto& c : GetCLICommands()) names.push_back(c.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "connection", "connection-approve", "connection-create", "connection-delete",
-                       "connection-reject", "connection-update", "connections", "gateway", "gateway-create",
-                       "gateway-delete", "gateway-update", "gateways", "location", "locations", "help"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"connection", "connection-approve", "connection-create",
+                                             "connection-delete", "connection-reject", "connection-update",
+                                             "connections", "gateway", "gateway-create", "gateway-delete",
+                                             "gateway-update", "gateways", "location", "locations", "help"}));
 }
 
 TEST(Catalogue, CopiesAreIndependent) {

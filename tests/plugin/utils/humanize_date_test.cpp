@@ -44,9 +44,9 @@ TEST_F(HumanizeDateTest, ConvertsUtcToTheLocalZone) {
 TEST_F(HumanizeDateTest, KeepsAnythingElseAsItCame) {
   SetZone("UTC0");
   EXPECT_EQ(HumanizeDate("1970-01-01T00:00:00.000Z"), "-");
-  for (const char* s : {"2020-03-31T12:08:05.000+02:00", "2020-13-31T12:08:05Z", "2021-02-29T00:00:00Z",
-                        "2020-03-31T24:00:00Z", "2020-03-31T12:08:05.Z", "2020-03-31T12:08:05.1234567890Z",
-                        "2020-03-31 12:08:05Z", "", "garbage"}) {
+  for (const char* s :
+       {"2020-03-31T12:08:05.000+02:00", "2020-13-31T12:08:05Z", "2021-02-29T00:00:00Z", "2020-03-31T24:00:00Z",
+        "2020-03-31T12:08:05.Z", "2020-03-31T12:08:05.1234567890Z", "2020-03-31 12:08:05Z", "", "garbage"}) {
     EXPECT_EQ(HumanizeDate(s), s);
   }
 }
@@ -85,9 +85,9 @@ std::string LibraryForm(const util::DateTime& time) {
 // The time as read shows as its text does, in zones with daylight saving (on both sides of
 // each change), with odd offsets and far from UTC, for times near the ends of the calendar.
 TEST_F(HumanizeDateTest, ATimeAsReadShowsAsItsTextAndAsTheCLibraryHasIt) {
-  const char* zones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "Europe/Berlin", "America/New_York",
-                         "Australia/Lord_Howe", "Asia/Kathmandu", "America/St_Johns", "Pacific/Kiritimati",
-                         "Pacific/Pago_Pago", "Europe/Dublin"};
+  const char* zones[] = {
+      "UTC0",           "EST5EDT,M3.2.0,M11.1.0", "Europe/Berlin",      "America/New_York",  "Australia/Lord_Howe",
+      "Asia/Kathmandu", "America/St_Johns",       "Pacific/Kiritimati", "Pacific/Pago_Pago", "Europe/Dublin"};
   const char* times[] = {
       "2026-03-08T06:59:59.999Z", "2026-03-08T07:00:00.000Z",  // New York springs forward at 07:00 UTC
       "2026-11-01T05:59:59.5Z",   "2026-11-01T06:00:00.05Z",   // and falls back at 06:00 UTC

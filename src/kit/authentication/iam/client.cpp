@@ -133,8 +133,8 @@ util::Result<Endpoint> Client::GetEndpoint() const {
 util::Result<std::string> Client::InitiateIMSPhoneFactor(const TokenRequest& request) const {
   Values form;
   request.SetValue(form);
-  rest::Request post =
-      TokenFormRequest(config_.IAMEndpoint + "/identity/initiate_ims_2fa", form, config_.ClientID, config_.ClientSecret);
+  rest::Request post = TokenFormRequest(config_.IAMEndpoint + "/identity/initiate_ims_2fa", form, config_.ClientID,
+                                        config_.ClientSecret);
   AuthenticationToken answer;
   if (auto err = doRequest(post, DecodeInto<AuthenticationToken>(answer, kAuthenticationTokenFields))) return err;
   return answer.Token;

@@ -66,7 +66,8 @@ util::Result<Token> Client::GetToken(const TokenRequest& request) const {
   request.SetValue(form);
   form["scope"] = {""};
   if (request.ResponseTypes().empty()) form["response_type"] = {"uaa"};
-  rest::Request post = TokenFormRequest(config_.UAAEndpoint + "/oauth/token", form, config_.ClientID, config_.ClientSecret);
+  rest::Request post =
+      TokenFormRequest(config_.UAAEndpoint + "/oauth/token", form, config_.ClientID, config_.ClientSecret);
   Token token;
   if (auto err = doRequest(post, DecodeInto<Token>(token, kTokenFields, NullAnswer::kError))) return err;
   if (auto err = RequireAccessToken(token.AccessToken)) return err;

@@ -29,8 +29,7 @@ constexpr std::int32_t kPageSize = 50;
 // The row labels, translated once: the language does not change during a run.
 const std::array<std::string, 8>& Labels() {
   static const std::array<std::string, 8> labels = {
-      T("GatewayID"), T("CRN"),     T("Name"),
-      T("Routing"),   T("Location"), T("Created"),
+      T("GatewayID"),         T("CRN"),    T("Name"), T("Routing"), T("Location"), T("Created"),
       T("Resource group ID"), T("Status"),
   };
   return labels;
@@ -52,8 +51,8 @@ void Show(kit::terminal::UI& ui, bool json, const models::Gateway& gateway) {
 
 }  // namespace
 
-Gateway::Gateway(kit::terminal::UI& ui, kit::plugin::PluginContext& context,
-                 std::unique_ptr<gw::GatewayClient> client, std::string version)
+Gateway::Gateway(kit::terminal::UI& ui, kit::plugin::PluginContext& context, std::unique_ptr<gw::GatewayClient> client,
+                 std::string version)
     : UI(ui), Context(context), Client(std::move(client)), Version(std::move(version)) {}
 
 Gateway NewGateway(kit::plugin::PluginContext& context, kit::terminal::UI& ui) {
@@ -84,7 +83,8 @@ void PrintGateway(std::ostream& out, const models::Gateway& gateway) {
 
 util::Error Gateway::List(cli::Context& c) {
   const bool json = utils::IsJSONOutput(c);
-  if (!json) utils::SayProgress(UI, Context, "Listing gateways under account {{.AccountName}} as user {{.Username}}...");
+  if (!json)
+    utils::SayProgress(UI, Context, "Listing gateways under account {{.AccountName}} as user {{.Username}}...");
 
   // Each page is rendered as it arrives, while the next is on its way, and its records let go;
   // nothing is shown until the last page is in, as a failed page shows only the failure.
@@ -130,8 +130,10 @@ util::Error Gateway::Get(cli::Context& c) {
   const std::string id = c.Args()[0];
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
-    utils::SayProgress(UI, Context, "Listing gateway for GatewayID: {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
-             {{"GatewayID", utils::EntityName(id)}});
+    utils::SayProgress(
+        UI, Context,
+        "Listing gateway for GatewayID: {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+        {{"GatewayID", utils::EntityName(id)}});
   }
   auto found = Client->GetVeloraGatewaysID({.ID = id, .Version = Version});
   if (!found) return utils::FailGotError(found.error(), UI);
@@ -154,7 +156,8 @@ util::Error Gateway::Create(cli::Context& c) {
   if (!name) missing.push_back("name");
   if (!missing.empty()) return utils::NewMissingMultipleFlagsError(missing);
 
-  if (!json) utils::SayProgress(UI, Context, "Creating gateway under account {{.AccountName}} as user {{.Username}}...");
+  if (!json)
+    utils::SayProgress(UI, Context, "Creating gateway under account {{.AccountName}} as user {{.Username}}...");
 
   gw::PostVeloraGatewaysBody body{.Global = *routing, .Location = *location, .Name = *name};
   if (!resourceGroupID.empty()) {
@@ -174,9 +177,8 @@ util::Error Gateway::Delete(cli::Context& c) {
   const std::string safeID = util::SafeText(id);
 
   if (!c.Bool("force")) {
-    auto confirmed =
-        UI.Confirm(T("This will delete gateway {{.GatewayID}} and cannot be undone. Continue [y/N] ?",
-                     {{"GatewayID", safeID}}));
+    auto confirmed = UI.Confirm(
+        T("This will delete gateway {{.GatewayID}} and cannot be undone. Continue [y/N] ?", {{"GatewayID", safeID}}));
     if (!confirmed) return cli::NewExitError(confirmed.error().text(), 1);
     if (!*confirmed) {
       UI.Say(T("Aborted."));
@@ -184,8 +186,9 @@ util::Error Gateway::Delete(cli::Context& c) {
     }
   }
 
-  utils::SayProgress(UI, Context, "Deleting gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
-           {{"GatewayID", utils::EntityName(id)}});
+  utils::SayProgress(UI, Context,
+                     "Deleting gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+                     {{"GatewayID", utils::EntityName(id)}});
   auto deleted = Client->DeleteVeloraGatewaysID({.ID = id, .Version = Version});
   if (!deleted) return utils::FailGotError(deleted.error(), UI);
   UI.Ok();
@@ -202,8 +205,9 @@ util::Error Gateway::Set(cli::Context& c) {
 
   if (!routing) return utils::FailWithError(routing.error().text(), UI);
   if (!json) {
-    utils::SayProgress(UI, Context, "Updating gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
-             {{"GatewayID", utils::EntityName(id)}});
+    utils::SayProgress(UI, Context,
+                       "Updating gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+                       {{"GatewayID", utils::EntityName(id)}});
   }
   gw::PatchVeloraGatewaysIDBody body{.Global = *routing, .Name = name ? *name : ""};
   auto updated = Client->PatchVeloraGatewaysID({.Body = std::move(body), .ID = id, .Version = Version});
@@ -220,7 +224,7 @@ actionMap getGatewayMap(kit::plugin::PluginContext& context, kit::terminal::UI& 
   using gateways::Gateway;
   using Operation = util::Error (Gateway::*)(cli::Context&);
   const std::pair<const char*, Operation> commands[] = {
-      {"gateways", &Gateway::List},        {"gateway", &Gateway::Get},         {"gateway-create", &Gateway::Create},
+      {"gateways", &Gateway::List},         {"gateway", &Gateway::Get},        {"gateway-create", &Gateway::Create},
       {"gateway-delete", &Gateway::Delete}, {"gateway-update", &Gateway::Set},
   };
   actionMap actions;
