@@ -34,7 +34,9 @@ void Catalogue(std::string_view bytes) {
   }
   // What the file says, read on its own.
   std::map<std::string, std::string> expected;
-  for (const auto& entry : util::ParseJson(json).value()) {
+  // The parsed document is held here: a range over value() of the temporary would outlive it.
+  const auto parsed = util::ParseJson(json);
+  for (const auto& entry : parsed.value()) {
     const auto text = entry.find("translation");
     if (text == entry.end()) continue;
     const auto& value = text->get_ref<const std::string&>();

@@ -26,14 +26,22 @@ const std::string kSecret = std::string(1, kMarker) + "eyJzZWNyZXQiOjF9.c2VjcmV0
 // it holds no quote or backslash, since those could end the string it stands in early.
 const std::string kCommaSecret = std::string(1, kMarker) + "eyJzZWNyZXQiOjF9,c2Vj\\\"cmV0" + kMarker;
 
+// The secrets' common start: text the fuzzer writes may not hold it either, or a body could
+// spell out the escaped form the dump gives the real secret ("\\x7feyJ...") and pass for a leak.
+constexpr std::string_view kSecretCore = "eyJzZWNyZXQiOjF9";
+
 std::string Clean(std::string text) {
   std::erase(text, kMarker);
+  // Erasing can join two halves into a new one, so until none is left.
+  for (auto at = text.find(kSecretCore); at != std::string::npos; at = text.find(kSecretCore)) {
+    text.erase(at, kSecretCore.size());
+  }
   return text;
 }
 
 std::string Unquoted(std::string text) {
-  std::erase_if(text, [](char c) { return c == kMarker || c == '"' || c == '\\'; });
-  return text;
+  std::erase_if(text, [](char c) { return c == '"' || c == '\\'; });
+  return Clean(std::move(text));
 }
 
 // The forms of a secret, as header lines, form fields and JSON members; the secret goes in between.
