@@ -142,8 +142,10 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
     if (!token) {
       if (token.error().is<kit::authentication::InvalidTokenError>()) return {{}, LoginExpired(context_.CLIName())};
       return {{},
-              util::Error::Text("\nAuthentication failed. Unable to refresh auth token: " + token.error().text() +
-                                ". Try again later.\n")};
+              // An identity service may echo the request form in its refusal: the message goes to
+              // standard output, which scripts' logs keep, so it is masked like a trace line.
+              util::Error::Text("\nAuthentication failed. Unable to refresh auth token: " +
+                                kit::trace::Sanitize(token.error().text()) + ". Try again later.\n")};
     }
     if (auto err = setToken(request, *token)) return {{}, err};
     // A second 401 goes to the reader like any other status.

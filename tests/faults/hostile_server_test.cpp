@@ -310,7 +310,7 @@ TEST_F(HostileServer, ListingThatNeverEndsIsStoppedAfterTenThousandPages) {
   EXPECT_EQ(pages, 10000);
 }
 
-TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTrace) {
+TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTraceAndTheFailure) {
   server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
   iam_.SetHandler([](const RecordedRequest& r) {
     const nlohmann::json refusal = {{"errorCode", "BXNIM0400E"}, {"errorMessage", "bad form: " + r.Body}};
@@ -325,6 +325,10 @@ TEST_F(HostileServer, IdentityErrorThatEchoesTheRequestFormIsMaskedInTheTrace) {
             std::string::npos)
       << trace;
   EXPECT_EQ(trace.find("refresh-1"), std::string::npos) << trace;
+  // The failure shown to the user (and kept by a script's log) holds no token either.
+  EXPECT_NE(r.out.find("Authentication failed. Unable to refresh auth token: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("refresh-1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("refresh-1"), std::string::npos) << r.err;
 }
 
 TEST_F(HostileServer, TraceShowsNoSecretAndNoControlCharacterOfThePeer) {
