@@ -371,13 +371,9 @@ class Executor {
     if (!evaluated) return evaluated.error();
     const TemplateValue* value = &**evaluated;
     switch (node.kind) {
-      case Node::Kind::Action:
-        write_(value->Print());
-        return {};
-      case Node::Kind::If:
-        return Run(value->Truth() ? node.list : node.elseList, dot);
-      case Node::Kind::With:
-        return value->Truth() ? Run(node.list, *value) : Run(node.elseList, dot);
+      case Node::Kind::Action: write_(value->Print()); return {};
+      case Node::Kind::If: return Run(value->Truth() ? node.list : node.elseList, dot);
+      case Node::Kind::With: return value->Truth() ? Run(node.list, *value) : Run(node.elseList, dot);
       case Node::Kind::Range:
         if (!value->Truth()) return Run(node.elseList, dot);
         if (!value->IsList()) return Fail(node, node.text, "range can't iterate over " + value->Print());
@@ -385,8 +381,7 @@ class Executor {
           if (auto err = Run(node.list, item)) return err;
         }
         return {};
-      default:
-        return {};
+      default: return {};
     }
   }
 

@@ -51,38 +51,28 @@ const TemplateValue* TemplateValue::Member(std::string_view name) const {
 
 std::string TemplateValue::TypeName() const {
   switch (kind_) {
-    case Kind::Nothing:
-      return "nil";
-    case Kind::Text:
-      return "string";
-    case Kind::List:
-      return "list";
-    case Kind::Record:
-      return type_;
+    case Kind::Nothing: return "nil";
+    case Kind::Text: return "string";
+    case Kind::List: return "list";
+    case Kind::Record: return type_;
   }
   return {};
 }
 
 bool TemplateValue::Truth() const {
   switch (kind_) {
-    case Kind::Nothing:
-      return false;
-    case Kind::Text:
-      return !text_.empty();
-    case Kind::List:
-      return !Items().empty();
-    case Kind::Record:
-      return true;
+    case Kind::Nothing: return false;
+    case Kind::Text: return !text_.empty();
+    case Kind::List: return !Items().empty();
+    case Kind::Record: return true;
   }
   return false;
 }
 
 std::string TemplateValue::Print() const {
   switch (kind_) {
-    case Kind::Nothing:
-      return "<no value>";
-    case Kind::Text:
-      return text_;
+    case Kind::Nothing: return "<no value>";
+    case Kind::Text: return text_;
     case Kind::List:
     case Kind::Record: {
       if (printed_) return text_;

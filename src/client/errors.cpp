@@ -26,17 +26,14 @@ util::Error WrapNetworkErrors(const std::string& host, const util::Error& err) {
   switch (urlError->Kind()) {
     case rest::TransportErrorKind::kCertificateHostName:
       return NewInvalidSSLCert(host, "not valid for the requested host");
-    case rest::TransportErrorKind::kCertificateUnknownAuthority:
-      return NewInvalidSSLCert(host, "unknown authority");
-    case rest::TransportErrorKind::kCertificateInvalid:
-      return NewInvalidSSLCert(host, "");
+    case rest::TransportErrorKind::kCertificateUnknownAuthority: return NewInvalidSSLCert(host, "unknown authority");
+    case rest::TransportErrorKind::kCertificateInvalid: return NewInvalidSSLCert(host, "");
     case rest::TransportErrorKind::kDial:
       return util::Error::Text(
           "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable "
           "is correctly set. Else, check your network connection.\n" +
           err.text());
-    default:
-      return err;
+    default: return err;
   }
 }
 

@@ -122,26 +122,19 @@ Outcome OutcomeOf(const util::Error& err) {
   if (!url) return Outcome::kFinal;
   switch (url->Kind()) {
     case rest::TransportErrorKind::kDial:
-    case rest::TransportErrorKind::kNotSent:
-      return Outcome::kNotSent;
-    case rest::TransportErrorKind::kLostBeforeStatus:
-      return Outcome::kLostBeforeStatus;
-    default:
-      return Outcome::kFinal;
+    case rest::TransportErrorKind::kNotSent: return Outcome::kNotSent;
+    case rest::TransportErrorKind::kLostBeforeStatus: return Outcome::kLostBeforeStatus;
+    default: return Outcome::kFinal;
   }
 }
 
 bool Retryable(std::string_view method, Outcome outcome, int status) {
   const bool get = method == "GET" || method.empty();
   switch (outcome) {
-    case Outcome::kNotSent:
-      return true;
-    case Outcome::kLostBeforeStatus:
-      return get;
-    case Outcome::kFinal:
-      return false;
-    case Outcome::kAnswered:
-      break;
+    case Outcome::kNotSent: return true;
+    case Outcome::kLostBeforeStatus: return get;
+    case Outcome::kFinal: return false;
+    case Outcome::kAnswered: break;
   }
   if (status == 429 || status == 503) return true;
   return get && (status == 500 || status == 502 || status == 504);

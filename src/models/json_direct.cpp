@@ -131,14 +131,10 @@ bool DirectReader::Skip() {
   std::string scratch;
   std::string_view text;
   switch (text_[pos_]) {
-    case '"':
-      return Text(text, scratch);
-    case 't':
-      return Literal("true");
-    case 'f':
-      return Literal("false");
-    case 'n':
-      return Literal("null");
+    case '"': return Text(text, scratch);
+    case 't': return Literal("true");
+    case 'f': return Literal("false");
+    case 'n': return Literal("null");
     case '[':
       if (!Open('[')) return false;
       if (!Take(']')) {

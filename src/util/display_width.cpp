@@ -25,12 +25,9 @@ int RuneWidth(char32_t cp, bool eastAsian) {
       std::upper_bound(begin, end, cp, [](char32_t c, const detail::WidthRange& r) { return c < r.first; });
   if (it == begin || cp > (it - 1)->last) return 1;
   switch ((it - 1)->cls) {
-    case detail::WidthClass::kZero:
-      return 0;
-    case detail::WidthClass::kWide:
-      return 2;
-    case detail::WidthClass::kAmbiguous:
-      return eastAsian ? 2 : 1;
+    case detail::WidthClass::kZero: return 0;
+    case detail::WidthClass::kWide: return 2;
+    case detail::WidthClass::kAmbiguous: return eastAsian ? 2 : 1;
   }
   return 1;
 }

@@ -67,18 +67,12 @@ void Pad(std::string& out, std::string_view body, const Directive& dir, bool num
 
 std::string Natural(const FormatArg::Value& v) {
   switch (v.index()) {
-    case 0:
-      return std::get<0>(v);
-    case 1:
-      return std::to_string(std::get<1>(v));
-    case 2:
-      return std::to_string(std::get<2>(v));
-    case 3:
-      return FormatNatural(std::get<3>(v));
-    case 4:
-      return std::get<4>(v) ? "true" : "false";
-    default:
-      return std::get<5>(v) ? std::get<5>(v).text() : "<nil>";
+    case 0: return std::get<0>(v);
+    case 1: return std::to_string(std::get<1>(v));
+    case 2: return std::to_string(std::get<2>(v));
+    case 3: return FormatNatural(std::get<3>(v));
+    case 4: return std::get<4>(v) ? "true" : "false";
+    default: return std::get<5>(v) ? std::get<5>(v).text() : "<nil>";
   }
 }
 
@@ -154,8 +148,7 @@ bool Render(const Directive& dir, const FormatArg::Value& v, std::string& body, 
       body = KindName(v);
       numeric = false;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -307,33 +300,15 @@ std::string Quote(std::string_view text) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\a':
-          out += "\\a";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\v':
-          out += "\\v";
-          break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\v': out += "\\v"; break;
         default:
           if (c < 0x20 || c == 0x7F) {
             hex("\\x%02x", c);

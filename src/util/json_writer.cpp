@@ -30,26 +30,14 @@ void AppendJsonString(std::string& out, std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
         case '<':
         case '>':
-        case '&':
-          AppendUnicodeEscape(out, c);
-          break;
+        case '&': AppendUnicodeEscape(out, c); break;
         default:
           if (c < 0x20) {
             AppendUnicodeEscape(out, c);
@@ -209,27 +197,13 @@ std::string WriteJson(const nlohmann::ordered_json& value, int indent) {
 
   auto scalar = [&w](const Json& v) {
     switch (v.type()) {
-      case Json::value_t::null:
-        w.Null();
-        break;
-      case Json::value_t::boolean:
-        w.Bool(v.get<bool>());
-        break;
-      case Json::value_t::number_integer:
-        w.Int(v.get<std::int64_t>());
-        break;
-      case Json::value_t::number_unsigned:
-        w.Uint(v.get<std::uint64_t>());
-        break;
-      case Json::value_t::number_float:
-        w.Double(v.get<double>());
-        break;
-      case Json::value_t::string:
-        w.String(v.get_ref<const std::string&>());
-        break;
-      default:
-        w.Null();
-        break;  // binary and discarded values have no JSON text
+      case Json::value_t::null: w.Null(); break;
+      case Json::value_t::boolean: w.Bool(v.get<bool>()); break;
+      case Json::value_t::number_integer: w.Int(v.get<std::int64_t>()); break;
+      case Json::value_t::number_unsigned: w.Uint(v.get<std::uint64_t>()); break;
+      case Json::value_t::number_float: w.Double(v.get<double>()); break;
+      case Json::value_t::string: w.String(v.get_ref<const std::string&>()); break;
+      default: w.Null(); break;  // binary and discarded values have no JSON text
     }
   };
   auto enter = [&](const Json& v) {

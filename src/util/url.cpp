@@ -16,63 +16,34 @@ bool IsAlnum(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c 
 bool ShouldEscape(unsigned char c, Mode mode) {
   if (IsAlnum(c)) return false;
   if (mode == Mode::kHost) {
+    // The case lists are tables, a row a line.
+    // clang-format off
     switch (c) {
-      case '!':
-      case '$':
-      case '&':
-      case '\'':
-      case '(':
-      case ')':
-      case '*':
-      case '+':
-      case ',':
-      case ';':
-      case '=':
-      case ':':
-      case '[':
-      case ']':
-      case '<':
-      case '>':
-      case '"':
+      case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
+      case ';': case '=': case ':': case '[': case ']': case '<': case '>': case '"':
         return false;
-      default:
-        break;
+      default: break;
     }
+    // clang-format on
   }
+  // The case lists are tables, a row a line.
+  // clang-format off
   switch (c) {
-    case '-':
-    case '_':
-    case '.':
-    case '~':
+    case '-': case '_': case '.': case '~':
       return false;
-    case '$':
-    case '&':
-    case '+':
-    case ',':
-    case '/':
-    case ':':
-    case ';':
-    case '=':
-    case '?':
-    case '@':
+    case '$': case '&': case '+': case ',': case '/': case ':': case ';': case '=': case '?': case '@':
       switch (mode) {
-        case Mode::kPath:
-          return c == '?';
-        case Mode::kPathSegment:
-          return c == '/' || c == ';' || c == ',' || c == '?';
-        case Mode::kUserPassword:
-          return c == '@' || c == '/' || c == '?' || c == ':';
-        case Mode::kQueryComponent:
-          return true;
-        case Mode::kFragment:
-          return false;
-        case Mode::kHost:
-          break;
+        case Mode::kPath: return c == '?';
+        case Mode::kPathSegment: return c == '/' || c == ';' || c == ',' || c == '?';
+        case Mode::kUserPassword: return c == '@' || c == '/' || c == '?' || c == ':';
+        case Mode::kQueryComponent: return true;
+        case Mode::kFragment: return false;
+        case Mode::kHost: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
+  // clang-format on
   if (mode == Mode::kFragment && (c == '!' || c == '(' || c == ')' || c == '*')) return false;
   return true;
 }
@@ -137,27 +108,16 @@ Result<std::string> Unescape(std::string_view s, Mode mode) {
 // Whether `s` is a valid escaped form for `mode` (used to keep a path as written).
 bool ValidEncoded(std::string_view s, Mode mode) {
   for (const char ch : s) {
+    // The case lists are tables, a row a line.
+    // clang-format off
     switch (ch) {
-      case '!':
-      case '$':
-      case '&':
-      case '\'':
-      case '(':
-      case ')':
-      case '*':
-      case '+':
-      case ',':
-      case ';':
-      case '=':
-      case ':':
-      case '@':
-      case '[':
-      case ']':
-      case '%':
+      case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
+      case ';': case '=': case ':': case '@': case '[': case ']': case '%':
         break;
       default:
         if (ShouldEscape(static_cast<unsigned char>(ch), mode)) return false;
     }
+    // clang-format on
   }
   return true;
 }
@@ -187,29 +147,15 @@ Result<std::string> ParseHost(std::string_view host) {
 bool ValidUserInfo(std::string_view s) {
   for (const char c : s) {
     if (IsAlnum(static_cast<unsigned char>(c))) continue;
+    // The case lists are tables, a row a line.
+    // clang-format off
     switch (c) {
-      case '-':
-      case '.':
-      case '_':
-      case ':':
-      case '~':
-      case '!':
-      case '$':
-      case '&':
-      case '\'':
-      case '(':
-      case ')':
-      case '*':
-      case '+':
-      case ',':
-      case ';':
-      case '=':
-      case '%':
-      case '@':
+      case '-': case '.': case '_': case ':': case '~': case '!': case '$': case '&': case '\'':
+      case '(': case ')': case '*': case '+': case ',': case ';': case '=': case '%': case '@':
         continue;
-      default:
-        return false;
+      default: return false;
     }
+    // clang-format on
   }
   return true;
 }

@@ -45,24 +45,18 @@ class Reader : util::JsonScanner {
     SkipSpace();
     if (pos_ >= s_.size()) return false;
     switch (s_[pos_]) {
-      case '{':
-        return Object(out, depth + 1);
-      case '[':
-        return Array(out, depth + 1);
+      case '{': return Object(out, depth + 1);
+      case '[': return Array(out, depth + 1);
       case '"': {
         std::string text;
         if (!String(text)) return false;
         if (out) *out = std::move(text);
         return true;
       }
-      case 't':
-        return Literal("true", out, Json(true));
-      case 'f':
-        return Literal("false", out, Json(false));
-      case 'n':
-        return Literal("null", out, Json(nullptr));
-      default:
-        return Number(out);
+      case 't': return Literal("true", out, Json(true));
+      case 'f': return Literal("false", out, Json(false));
+      case 'n': return Literal("null", out, Json(nullptr));
+      default: return Number(out);
     }
   }
 

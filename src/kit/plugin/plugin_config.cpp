@@ -15,21 +15,14 @@ using Json = nlohmann::ordered_json;
 // The word for a stored value's type in error texts.
 std::string TypeName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string:
-      return "string";
-    case Json::value_t::boolean:
-      return "bool";
+    case Json::value_t::string: return "string";
+    case Json::value_t::boolean: return "bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return "int";
-    case Json::value_t::number_float:
-      return "float";
-    case Json::value_t::array:
-      return "list";
-    case Json::value_t::object:
-      return "map";
-    default:
-      return "null";
+    case Json::value_t::number_unsigned: return "int";
+    case Json::value_t::number_float: return "float";
+    case Json::value_t::array: return "list";
+    case Json::value_t::object: return "map";
+    default: return "null";
   }
 }
 
@@ -69,18 +62,12 @@ std::string FixedText(double value) {
 
 std::optional<std::string> ToText(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string:
-      return value.get<std::string>();
-    case Json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
-    case Json::value_t::number_integer:
-      return std::to_string(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-      return std::to_string(value.get<std::uint64_t>());
-    case Json::value_t::number_float:
-      return FixedText(value.get<double>());
-    default:
-      return std::nullopt;
+    case Json::value_t::string: return value.get<std::string>();
+    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float: return FixedText(value.get<double>());
+    default: return std::nullopt;
   }
 }
 
@@ -126,8 +113,7 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 
 std::optional<std::int64_t> ToInt(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::number_integer:
-      return value.get<std::int64_t>();
+    case Json::value_t::number_integer: return value.get<std::int64_t>();
     case Json::value_t::number_unsigned: {
       const auto n = value.get<std::uint64_t>();
       if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
@@ -139,10 +125,8 @@ std::optional<std::int64_t> ToInt(const Json& value) {
       if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return std::nullopt;
       return static_cast<std::int64_t>(truncated);
     }
-    case Json::value_t::string:
-      return ParseInteger(value.get_ref<const std::string&>());
-    default:
-      return std::nullopt;
+    case Json::value_t::string: return ParseInteger(value.get_ref<const std::string&>());
+    default: return std::nullopt;
   }
 }
 

@@ -45,8 +45,7 @@ TransportErrorKind CertificateKind(long verify_result, std::string_view message)
     case 0:  // no result (a TLS library that reports none)
     case 1:  // unspecified
       break;
-    default:
-      return TransportErrorKind::kCertificateInvalid;
+    default: return TransportErrorKind::kCertificateInvalid;
   }
   if (Contains(message, "issuer") || Contains(message, "self-signed") || Contains(message, "self signed") ||
       Contains(message, "unknown authority") || Contains(message, "not trusted")) {
@@ -62,13 +61,10 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
   auto make = [&](TransportErrorKind kind) { return Error::Make<TransportError>(kind, message); };
   // One of the callbacks ended the exchange (libcurl reports it as an abort or a write error).
   switch (ex.abort) {
-    case Exchange::Abort::kCanceled:
-      return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
+    case Exchange::Abort::kCanceled: return FromContext(Error::Make<ContextError>(ContextError::Reason::kCanceled));
     case Exchange::Abort::kDeadline:
       return FromContext(Error::Make<ContextError>(ContextError::Reason::kDeadlineExceeded));
-    case Exchange::Abort::kTLSHandshake:
-      message = "TLS handshake timeout";
-      return make(TransportErrorKind::kOther);
+    case Exchange::Abort::kTLSHandshake: message = "TLS handshake timeout"; return make(TransportErrorKind::kOther);
     case Exchange::Abort::kIdle:
       message = "no data from the server for " + std::to_string(ex.idle_limit.count()) + "s";
       return make(TransportErrorKind::kOther);
@@ -79,8 +75,7 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       message = "the answer came too slowly: under the minimum of " + std::to_string(kMinBytesPerSecond) +
                 " bytes a second over " + std::to_string(ex.idle_limit.count()) + "s";
       return make(TransportErrorKind::kOther);
-    case Exchange::Abort::kNone:
-      break;
+    case Exchange::Abort::kNone: break;
   }
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT: {
@@ -94,10 +89,8 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       return make(via_proxy ? TransportErrorKind::kProxyConnect : TransportErrorKind::kDial);
     }
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-      return make(via_proxy ? TransportErrorKind::kProxyConnect : TransportErrorKind::kDial);
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return make(TransportErrorKind::kProxyConnect);
+    case CURLE_COULDNT_CONNECT: return make(via_proxy ? TransportErrorKind::kProxyConnect : TransportErrorKind::kDial);
+    case CURLE_COULDNT_RESOLVE_PROXY: return make(TransportErrorKind::kProxyConnect);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -114,8 +107,7 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       api.easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
       return make(CertificateKind(verify, message));
     }
-    default:
-      return make(TransportErrorKind::kOther);
+    default: return make(TransportErrorKind::kOther);
   }
 }
 

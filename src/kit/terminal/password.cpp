@@ -66,16 +66,11 @@ util::Result<std::string> ReadHidden(int fd, cc_t eofChar) {
       return answer;
     }
     switch (c) {
-      case '\r':
-        return answer;
-      case '\n':
-        break;
+      case '\r': return answer;
+      case '\n': break;
       case '\b':
-      case 0x7F:
-        DropLastCharacter(answer);
-        break;
-      default:
-        answer += c;
+      case 0x7F: DropLastCharacter(answer); break;
+      default: answer += c;
     }
   }
 }
