@@ -26,64 +26,13 @@
 
 #include "models/date_time.hpp"
 #include "models/record.hpp"
+#include "util/json_scan.hpp"
 
 namespace vg::models {
 
-// A cursor over a JSON text. Every read skips the blanks before its token and returns false to
-// give up; after that the cursor's position means nothing.
-class DirectReader {
- public:
-  explicit DirectReader(std::string_view text) : text_(text) {}
-
-  // Takes `c` when it comes next.
-  bool Take(char c) {
-    Blanks();
-    if (pos_ == text_.size() || text_[pos_] != c) return false;
-    ++pos_;
-    return true;
-  }
-  // Takes `null` when it comes next.
-  bool Null();
-  // An array or object opens (`c` is '[' or '{') while the nesting stays shallow; Close when it ends.
-  bool Open(char c) {
-    if (depth_ == kMaxDepth || !Take(c)) return false;
-    ++depth_;
-    return true;
-  }
-  void Close() { --depth_; }
-
-  bool String(std::string& out);
-  bool Bool(bool& out);
-  bool Int(std::int64_t& out);
-  // A string's text: a view of the input when it has no escapes, else decoded into `scratch`.
-  bool Text(std::string_view& out, std::string& scratch);
-  // A record member's name (plain ASCII, no escapes) and the colon after it.
-  bool Key(std::string_view& out);
-  // Any value, checked as strictly as the others and thrown away.
-  bool Skip();
-  // Nothing but blanks is left.
-  bool End() {
-    Blanks();
-    return pos_ == text_.size();
-  }
-
- private:
-  static constexpr int kMaxDepth = 64;
-
-  void Blanks() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t')) {
-      ++pos_;
-    }
-  }
-  bool Literal(std::string_view word);
-  bool Escape(std::string& out);
-  bool Number(bool integerOnly, std::int64_t& out);
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  int depth_ = 0;
-};
+// The cursor: the quick readers' one tokeniser, with its default depth limit (64) and \u escapes
+// decoded.
+using DirectReader = util::JsonScanner;
 
 // The overloads mirror the tree reader's ReadValue: one per member type a record may have.
 bool DirectValue(DirectReader& r, std::string& out);
@@ -180,7 +129,7 @@ std::optional<T> DecodeDirect(std::string_view text) {
   try {
     DirectReader r(text);
     T value{};
-    if (!DirectRead(r, value) || !r.End()) return std::nullopt;
+    if (!DirectRead(r, value) || !r.AtEnd()) return std::nullopt;
     return value;
   } catch (const std::bad_alloc&) {
     throw;  // running out of memory is the run's crash: a second reader would only run out again

@@ -92,6 +92,7 @@ TEST(RetryPolicy, RetryAfterInSecondsOrAsAnHttpDate) {
       {"Tue Dec 15 20:00:30 2026", 29750ms},
       {"Tue Dec  5 20:00:30 2026", 0ms},  // in the past
       {"Tue, 15 Dec 2026 19:59:00 GMT", 0ms},
+      {"Tue, 15 Dec 2026 20:00:60 GMT", 59750ms},  // a leap second is the next minute's first
       {"", std::nullopt},
       {"-1", std::nullopt},
       {"1.5", std::nullopt},
