@@ -60,7 +60,7 @@ void QuickReaderAgrees(std::string_view bytes) {
 }
 
 template <class Data>
-void ReadFile(std::string_view bytes, const char* tokenKey) {
+void ReadFile(std::string_view bytes, const char* token_key) {
   QuickReaderAgrees(bytes);
   Data data;
   if (auto err = data.Unmarshal(bytes)) {
@@ -72,8 +72,8 @@ void ReadFile(std::string_view bytes, const char* tokenKey) {
   auto err = again.Unmarshal(once);
   Check(!err, "a record's own file does not read back", once, err ? err.text() : "");
   Check(again.Marshal() == once, "a record read back writes another file", once, again.Marshal());
-  TokenWrite(data.raw, tokenKey);
-  TokenWrite(ToRaw(data), tokenKey);  // after a whole-record write
+  TokenWrite(data.raw, token_key);
+  TokenWrite(ToRaw(data), token_key);  // after a whole-record write
 }
 
 void ReadMain(std::string_view bytes) { ReadFile<LXConfigData>(bytes, "IAMToken"); }

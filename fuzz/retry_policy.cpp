@@ -46,17 +46,18 @@ void Date(FuzzedDataProvider& in) {
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const char* dayName = kDays[std::chrono::weekday(day).c_encoding()];
+  const char* day_name = kDays[std::chrono::weekday(day).c_encoding()];
   const char* month = kMonths[static_cast<unsigned>(date.month()) - 1];
   char text[64];
   if (in.ConsumeBool()) {
-    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", dayName, static_cast<unsigned>(date.day()),
+    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", day_name, static_cast<unsigned>(date.day()),
                   month, static_cast<int>(date.year()), static_cast<int>(clock.hours().count()),
                   static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
   } else {
-    std::snprintf(text, sizeof text, "%s %s %2u %02d:%02d:%02d %04d", dayName, month, static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()), static_cast<int>(date.year()));
+    std::snprintf(text, sizeof text, "%s %s %2u %02d:%02d:%02d %04d", day_name, month,
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
+                  static_cast<int>(date.year()));
   }
   const auto wait = client::retry::ParseRetryAfter(text, kNow);
   const Millis left = std::chrono::time_point_cast<Millis>(when) - std::chrono::time_point_cast<Millis>(kNow);
@@ -66,22 +67,22 @@ void Date(FuzzedDataProvider& in) {
 
 void Decision(FuzzedDataProvider& in) {
   const int n = in.ConsumeIntegralInRange(1, 1'000'000);
-  std::optional<Millis> retryAfter;
-  if (in.ConsumeBool()) retryAfter = Millis(in.ConsumeIntegralInRange<long long>(0, 10'000'000));
+  std::optional<Millis> retry_after;
+  if (in.ConsumeBool()) retry_after = Millis(in.ConsumeIntegralInRange<long long>(0, 10'000'000));
   const double jitter = in.ConsumeProbability<double>();
   std::optional<Millis> left;
   if (in.ConsumeBool()) left = Millis(in.ConsumeIntegralInRange<long long>(0, 10'000'000));
-  const auto wait = client::retry::WaitBeforeRetry(n, retryAfter, jitter, left);
+  const auto wait = client::retry::WaitBeforeRetry(n, retry_after, jitter, left);
   if (wait) {
     Check(wait->count() >= 0, "a negative wait");
     if (left) Check(*wait < *left, "a wait past the deadline");
-    if (retryAfter) {
-      Check(*wait == *retryAfter && *retryAfter <= client::retry::kMaxRetryAfter, "the Retry-After not kept");
+    if (retry_after) {
+      Check(*wait == *retry_after && *retry_after <= client::retry::kMaxRetryAfter, "the Retry-After not kept");
     } else {
       Check(*wait <= client::retry::BackoffCeiling(n) && *wait <= Millis(8000), "a wait above the back-off");
     }
   } else {
-    Check((retryAfter && *retryAfter > client::retry::kMaxRetryAfter) || left.has_value(),
+    Check((retry_after && *retry_after > client::retry::kMaxRetryAfter) || left.has_value(),
           "retrying ended for nothing");
   }
 

@@ -74,8 +74,8 @@ void Touch(const T& record) {
           shown);
   }
   std::ostringstream json;
-  kit::terminal::terminalUI jsonUI(in, json, errOut);
-  plugin::utils::WriteJSON(record, jsonUI);
+  kit::terminal::terminalUI json_ui(in, json, errOut);
+  plugin::utils::WriteJSON(record, json_ui);
   auto parsed = models::ParseJson(json.str());
   Check(parsed.ok(), "the JSON output does not parse", json.str());
 }
@@ -137,8 +137,8 @@ void ReadError(std::string_view body) {
 // The REST layer's own decoding (the identity service's answers), whole body and first value.
 void ReadRestJson(std::string_view body) {
   nlohmann::ordered_json doc;
-  for (bool firstValueOnly : {false, true}) {
-    if (auto err = kit::rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) (void)err.text();
+  for (bool first_value_only : {false, true}) {
+    if (auto err = kit::rest::ResponseValue::Json(doc).Decode(body, first_value_only)) (void)err.text();
   }
 }
 

@@ -84,7 +84,7 @@ std::vector<std::string> Pieces(std::string_view bytes, std::size_t count) {
 // The plug-in's two help pages in one locale, as texts and parsed.
 struct Pages {
   std::string command, app;
-  cli::Template commandParsed, appParsed;
+  cli::Template command_parsed, app_parsed;
 };
 
 const Pages& PagesIn(std::size_t locale) {
@@ -95,10 +95,10 @@ const Pages& PagesIn(std::size_t locale) {
     plugin::i18n::SetT(*t);
     const std::string command = plugin::commands::HelpTemplate();
     const std::string app = plugin::commands::SubcommandHelpTemplate();
-    auto commandParsed = cli::Template::Parse("help", command);
-    auto appParsed = cli::Template::Parse("help", app);
-    Check(commandParsed.ok() && appParsed.ok(), "a help page of the plug-in does not parse", command, app);
-    cache[locale] = std::make_unique<Pages>(Pages{command, app, *commandParsed, *appParsed});
+    auto command_parsed = cli::Template::Parse("help", command);
+    auto app_parsed = cli::Template::Parse("help", app);
+    Check(command_parsed.ok() && app_parsed.ok(), "a help page of the plug-in does not parse", command, app);
+    cache[locale] = std::make_unique<Pages>(Pages{command, app, *command_parsed, *app_parsed});
   }
   return *cache[locale];
 }
@@ -110,15 +110,15 @@ void HelpPage(std::string_view bytes) {
   cli::Command command{.Name = p[0], .Aliases = {p[1]}, .Usage = p[2], .Description = p[3]};
   command.Flags = {cli::Flag{cli::FlagKind::Value, p[4], p[5]}, cli::Flag{cli::FlagKind::Bool, "force, f", p[5]}};
   cli::App app{.Name = "${COMMAND_NAME} vg", .Usage = p[3], .Commands = {command, PluginApp().Commands.front()}};
-  const cli::TemplateValue commandValue = cli::CommandValue(command);
-  const cli::TemplateValue appValue = cli::AppValue(app);
+  const cli::TemplateValue command_value = cli::CommandValue(command);
+  const cli::TemplateValue app_value = cli::AppValue(app);
   for (const auto& [parsed, value] :
-       {std::pair{&pages.commandParsed, &commandValue}, std::pair{&pages.appParsed, &appValue}}) {
+       {std::pair{&pages.command_parsed, &command_value}, std::pair{&pages.app_parsed, &app_value}}) {
     auto err = parsed->Execute([](std::string_view) {}, *value);
     Check(!err, "a help page of the plug-in fails on a command's texts", err ? err.text() : "");
   }
   std::ostringstream out;
-  Check(!cli::PrintHelp(out, pages.command, commandValue), "printing a command's help failed");
+  Check(!cli::PrintHelp(out, pages.command, command_value), "printing a command's help failed");
 }
 
 using Case = void (*)(std::string_view);

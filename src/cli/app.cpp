@@ -12,8 +12,8 @@ namespace {
 util::Error RunApp(App& app, const std::vector<std::string>& args, Context* parent);
 
 // A help page printed after a flag error; only an exit error of its own replaces the flag error.
-util::Error AfterUsageHelp(util::Error helpErr, util::Error flagErr) {
-  return ExitStatusOf(helpErr) ? helpErr : flagErr;
+util::Error AfterUsageHelp(util::Error help_err, util::Error flag_err) {
+  return ExitStatusOf(help_err) ? help_err : flag_err;
 }
 
 util::Error RunCommand(Context& parent, const Command& command) {
@@ -35,11 +35,11 @@ util::Error RunCommand(Context& parent, const Command& command) {
   std::vector<std::string> words(parent.Args().begin() + 1, parent.Args().end());
   words = ReorderArgs(flags, words);
   FlagSet set(flags);
-  util::Error flagErr = set.Parse(std::move(words));
+  util::Error flag_err = set.Parse(std::move(words));
   Context c(app, &command, std::move(set), &parent);
-  if (flagErr) {
-    *app.Writer << "Incorrect Usage: " << util::SafeText(flagErr.text()) << "\n\n";
-    return AfterUsageHelp(ShowCommandHelp(c, command.Name), flagErr);
+  if (flag_err) {
+    *app.Writer << "Incorrect Usage: " << util::SafeText(flag_err.text()) << "\n\n";
+    return AfterUsageHelp(ShowCommandHelp(c, command.Name), flag_err);
   }
   if (!command.HideHelp && c.Bool(HelpFlag().Names().front())) return ShowCommandHelp(c, command.Name);
   return command.Action ? command.Action(c) : HelpAction(c);
@@ -49,11 +49,11 @@ util::Error RunApp(App& app, const std::vector<std::string>& args, Context* pare
   std::vector<Flag> flags;
   if (!app.Version.empty()) flags.push_back(VersionFlag());
   FlagSet set(flags);
-  util::Error flagErr = set.Parse(args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end()));
+  util::Error flag_err = set.Parse(args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end()));
   Context c(app, nullptr, std::move(set), parent);
-  if (flagErr) {
-    *app.Writer << "Incorrect Usage. " << util::SafeText(flagErr.text()) << "\n\n";
-    return AfterUsageHelp(ShowAppHelp(c), flagErr);
+  if (flag_err) {
+    *app.Writer << "Incorrect Usage. " << util::SafeText(flag_err.text()) << "\n\n";
+    return AfterUsageHelp(ShowAppHelp(c), flag_err);
   }
   if (c.Bool(VersionFlag().Names().front())) return ShowVersion(c);
   if (c.NArg() > 0) {

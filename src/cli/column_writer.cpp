@@ -12,8 +12,8 @@ size_t CharCount(std::string_view text) {
 
 }  // namespace
 
-ColumnWriter::ColumnWriter(std::ostream& out, size_t minWidth, size_t padding)
-    : out_(out), minWidth_(minWidth), padding_(padding), lines_(1) {}
+ColumnWriter::ColumnWriter(std::ostream& out, size_t min_width, size_t padding)
+    : out_(out), min_width_(min_width), padding_(padding), lines_(1) {}
 
 void ColumnWriter::Write(std::string_view text) {
   for (char c : text) {
@@ -51,13 +51,13 @@ void ColumnWriter::FlushLines() {
 // width per block, and recurses for the columns further right.
 void ColumnWriter::Format(size_t line0, size_t line1) {
   size_t column = widths_.size();
-  auto hasCell = [&](size_t line) { return column + 1 < lines_[line].size(); };
+  auto has_cell = [&](size_t line) { return column + 1 < lines_[line].size(); };
   for (size_t line = line0; line < line1; ++line) {
-    if (!hasCell(line)) continue;
+    if (!has_cell(line)) continue;
     WriteLines(line0, line);
     line0 = line;
-    size_t width = minWidth_;
-    for (; line < line1 && hasCell(line); ++line) width = std::max(width, lines_[line][column].width + padding_);
+    size_t width = min_width_;
+    for (; line < line1 && has_cell(line); ++line) width = std::max(width, lines_[line][column].width + padding_);
     widths_.push_back(width);
     Format(line0, line);
     widths_.pop_back();

@@ -13,7 +13,7 @@ namespace vg::cli {
 
 class ColumnWriter {
  public:
-  explicit ColumnWriter(std::ostream& out, size_t minWidth = 1, size_t padding = 2);
+  explicit ColumnWriter(std::ostream& out, size_t min_width = 1, size_t padding = 2);
 
   void Write(std::string_view text);
   // Writes what is still held back, including an unfinished last line.
@@ -33,7 +33,7 @@ class ColumnWriter {
   void WriteLines(size_t line0, size_t line1);
 
   std::ostream& out_;
-  size_t minWidth_;
+  size_t min_width_;
   size_t padding_;
   std::vector<Line> lines_;
   std::string cell_;

@@ -65,10 +65,10 @@ util::Error PrintHelp(std::ostream& out, const std::string& templ, const Templat
   if (err) {
     // Whatever the writer still holds back is dropped with the failure.
     const char* debug = std::getenv("CLI_TEMPLATE_ERROR_DEBUG");
-    std::ostream* errWriter = CurrentHelp().ErrWriter;
-    if (debug && *debug && errWriter) {
+    std::ostream* err_writer = CurrentHelp().ErrWriter;
+    if (debug && *debug && err_writer) {
       const auto* detail = err.as<TemplateError>();
-      *errWriter << "CLI TEMPLATE ERROR: " << (detail ? detail->Describe() : err.text()) << '\n';
+      *err_writer << "CLI TEMPLATE ERROR: " << (detail ? detail->Describe() : err.text()) << '\n';
     }
     return {};
   }
@@ -91,10 +91,10 @@ TemplateValue FlagValue(const Flag& flag) {
 }
 
 TemplateValue CommandValue(const Command& command) {
-  TemplateValue::List flags, visibleFlags, subcommands;
+  TemplateValue::List flags, visible_flags, subcommands;
   for (const auto& flag : command.Flags) {
     flags.push_back(FlagValue(flag));
-    if (!flag.Hidden) visibleFlags.push_back(flags.back());
+    if (!flag.Hidden) visible_flags.push_back(flags.back());
   }
   for (const auto& sub : command.Subcommands) subcommands.push_back(CommandValue(sub));
   // Members are moved in: a braced list would copy every nested value.
@@ -106,7 +106,7 @@ TemplateValue CommandValue(const Command& command) {
   members.emplace_back("Description", command.Description);
   members.emplace_back("Category", command.Category);
   members.emplace_back("Flags", TemplateValue::MakeList(std::move(flags)));
-  members.emplace_back("VisibleFlags", TemplateValue::MakeList(std::move(visibleFlags)));
+  members.emplace_back("VisibleFlags", TemplateValue::MakeList(std::move(visible_flags)));
   members.emplace_back("Subcommands", TemplateValue::MakeList(std::move(subcommands)));
   return TemplateValue::MakeRecord("cli.Command", std::move(members));
 }

@@ -28,8 +28,8 @@ std::vector<std::string> ReorderArgs(const std::vector<Flag>& flags, const std::
       continue;
     }
     front.push_back(word);
-    bool takesNext = flag->Kind == FlagKind::Value && word.find('=') == std::string::npos;
-    if (takesNext && i + 1 < words.size() && !words[i + 1].starts_with('-')) front.push_back(words[++i]);
+    bool takes_next = flag->Kind == FlagKind::Value && word.find('=') == std::string::npos;
+    if (takes_next && i + 1 < words.size() && !words[i + 1].starts_with('-')) front.push_back(words[++i]);
   }
   front.insert(front.end(), rest.begin(), rest.end());
   return front;

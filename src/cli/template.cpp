@@ -24,7 +24,7 @@ struct Template::Node {
   std::string text;  // a text node's text; for the others the action as written, for messages
   int line = 0;
   std::vector<Token> pipe;
-  std::vector<Node> list, elseList;
+  std::vector<Node> list, else_list;
 };
 
 namespace {
@@ -92,11 +92,11 @@ class Builder {
   util::Error Lex() {
     size_t pos = 0;
     int line = 1;
-    bool trimNext = false;
+    bool trim_next = false;
     while (pos < text_.size()) {
       size_t open = text_.find("{{", pos);
       std::string_view chunk = text_.substr(pos, open == std::string_view::npos ? std::string_view::npos : open - pos);
-      if (trimNext) chunk = TrimLeft(chunk);
+      if (trim_next) chunk = TrimLeft(chunk);
       if (open == std::string_view::npos) {
         items_.push_back({false, std::string(chunk), line});
         break;
@@ -112,8 +112,8 @@ class Builder {
       size_t close = FindClose(inner);
       if (close == std::string_view::npos) return Fail(line, "unclosed action");
       size_t end = close;
-      trimNext = close >= inner + 2 && text_[close - 1] == '-' && IsBlank(text_[close - 2]);
-      if (trimNext) end = close - 2;
+      trim_next = close >= inner + 2 && text_[close - 1] == '-' && IsBlank(text_[close - 2]);
+      if (trim_next) end = close - 2;
       std::string_view inside = text_.substr(inner, end - inner);
       std::string_view bare = TrimLeft(TrimRight(inside));
       if (bare.starts_with("/*")) {
@@ -162,14 +162,14 @@ class Builder {
         token.kind = Token::Kind::Field;
         ++i;
         while (true) {
-          size_t nameStart = i;
+          size_t name_start = i;
           while (i < s.size() && IsIdentChar(s[i])) ++i;
-          if (i == nameStart) {
+          if (i == name_start) {
             if (!token.path.empty() || (i < s.size() && !IsBlank(s[i])))
               return Fail(line, "bad character in field " + std::string(s.substr(start, i + 1 - start)));
             break;
           }
-          token.path.emplace_back(s.substr(nameStart, i - nameStart));
+          token.path.emplace_back(s.substr(name_start, i - name_start));
           if (i >= s.size() || s[i] != '.') break;
           ++i;
         }
@@ -313,13 +313,13 @@ class Builder {
       if (!kind || *kind == Node::Kind::Range) return Fail(stop.line, "unexpected " + stop.rest[0].text + " in else");
       Node chained{*kind, "else " + stop.rest[0].text, stop.line, {}, {}, {}};
       if (auto err = ParseControl(chained, std::vector<Token>(stop.rest.begin() + 1, stop.rest.end()))) return err;
-      node.elseList.push_back(std::move(chained));
+      node.else_list.push_back(std::move(chained));
       return {};
     }
-    Stop elseStop;
-    if (auto err = ParseList(node.elseList, elseStop)) return err;
-    if (elseStop.kind == StopKind::Eof) return Fail(elseStop.line, "unexpected EOF");
-    if (elseStop.kind == StopKind::Else) return Fail(elseStop.line, "expected end; found {{else}}");
+    Stop else_stop;
+    if (auto err = ParseList(node.else_list, else_stop)) return err;
+    if (else_stop.kind == StopKind::Eof) return Fail(else_stop.line, "unexpected EOF");
+    if (else_stop.kind == StopKind::Else) return Fail(else_stop.line, "expected end; found {{else}}");
     return {};
   }
 
@@ -372,10 +372,10 @@ class Executor {
     const TemplateValue* value = &**evaluated;
     switch (node.kind) {
       case Node::Kind::Action: write_(value->Print()); return {};
-      case Node::Kind::If: return Run(value->Truth() ? node.list : node.elseList, dot);
-      case Node::Kind::With: return value->Truth() ? Run(node.list, *value) : Run(node.elseList, dot);
+      case Node::Kind::If: return Run(value->Truth() ? node.list : node.else_list, dot);
+      case Node::Kind::With: return value->Truth() ? Run(node.list, *value) : Run(node.else_list, dot);
       case Node::Kind::Range:
-        if (!value->Truth()) return Run(node.elseList, dot);
+        if (!value->Truth()) return Run(node.else_list, dot);
         if (!value->IsList()) return Fail(node, node.text, "range can't iterate over " + value->Print());
         for (const auto& item : value->Items()) {
           if (auto err = Run(node.list, item)) return err;
@@ -397,12 +397,12 @@ class Executor {
     // join LIST SEPARATOR
     if (pipe.size() != 3)
       return Fail(node, "join", "wrong number of args for join: want 2 got " + std::to_string(pipe.size() - 1));
-    auto listArg = Operand(node, pipe[1], dot);
-    if (!listArg) return listArg.error();
-    auto sepArg = Operand(node, pipe[2], dot);
-    if (!sepArg) return sepArg.error();
-    const TemplateValue* list = &**listArg;
-    const TemplateValue* sep = &**sepArg;
+    auto list_arg = Operand(node, pipe[1], dot);
+    if (!list_arg) return list_arg.error();
+    auto sep_arg = Operand(node, pipe[2], dot);
+    if (!sep_arg) return sep_arg.error();
+    const TemplateValue* list = &**list_arg;
+    const TemplateValue* sep = &**sep_arg;
     if (!list->IsList())
       return Fail(node, "join", "wrong type for value; expected list of texts; got " + list->TypeName());
     if (!sep->IsText()) return Fail(node, "join", "wrong type for value; expected string; got " + sep->TypeName());

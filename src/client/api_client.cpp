@@ -31,8 +31,8 @@ constexpr const char* kOperatingSystem = "darwin";
 constexpr const char* kOperatingSystem = "linux";
 #endif
 
-util::Error LoginExpired(const std::string& cliName) {
-  return util::Error::Text("\nYour login state has expired. Use '" + cliName + "' to relogin and try again.\n");
+util::Error LoginExpired(const std::string& cli_name) {
+  return util::Error::Text("\nYour login state has expired. Use '" + cli_name + "' to relogin and try again.\n");
 }
 
 // de_DE -> de-DE: the locale as a language tag, case kept.
@@ -136,7 +136,7 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
   if (Before) {
     if (auto err = Before(request)) return {{}, err};
   }
-  auto response = sendWithRetries(request);
+  auto response = SendWithRetries(request);
   if (response && response->StatusCode == 401) {
     auto token = context_.RefreshIAMToken();
     if (!token) {
@@ -149,7 +149,7 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
     }
     if (auto err = setToken(request, *token)) return {{}, err};
     // A second 401 goes to the reader like any other status.
-    response = sendWithRetries(request);
+    response = SendWithRetries(request);
   }
   if (!response) return {{}, WrapNetworkErrors(HostOf(request), response.error())};
   APIResponse out{std::move(*response), {}};
@@ -173,7 +173,7 @@ util::Result<rest::HttpResponse> APIClient::exchange(rest::Request& request, Dea
   return client->Do(*built);
 }
 
-util::Result<rest::HttpResponse> APIClient::sendWithRetries(rest::Request& request) {
+util::Result<rest::HttpResponse> APIClient::SendWithRetries(rest::Request& request) {
   // The first attempt fixes the deadline: the exchange time limit from its start bounds every
   // attempt and every wait between them.
   Deadline deadline;
@@ -185,15 +185,15 @@ util::Result<rest::HttpResponse> APIClient::sendWithRetries(rest::Request& reque
     if (limit < 0) limit = retry::RetryLimit(util::Getenv("KAVEXCLOUD_HTTP_RETRIES"));
     if (attempt > limit) return response;
 
-    std::optional<retry::Millis> retryAfter;
+    std::optional<retry::Millis> retry_after;
     if (response && response->Header.Has("Retry-After")) {
-      retryAfter = retry::ParseRetryAfter(response->Header.Get("Retry-After"), std::chrono::system_clock::now());
+      retry_after = retry::ParseRetryAfter(response->Header.Get("Retry-After"), std::chrono::system_clock::now());
     }
     std::optional<retry::Millis> left;
     if (deadline) {
       left = std::max(retry::Millis(0), std::chrono::floor<retry::Millis>(*deadline - rest::Context::Clock::now()));
     }
-    const auto wait = retry::WaitBeforeRetry(attempt, retryAfter, retryAfter ? 0.0 : Jitter(), left);
+    const auto wait = retry::WaitBeforeRetry(attempt, retry_after, retry_after ? 0.0 : Jitter(), left);
     if (!wait) return response;
     TraceRetry(attempt + 1, limit + 1, *wait, response);
     std::this_thread::sleep_for(Scaled(*wait));

@@ -91,7 +91,7 @@ class APIClient {
   // One exchange. With a deadline given, an empty one is set from the client's time limit and
   // a set one bounds the exchange.
   util::Result<kit::rest::HttpResponse> exchange(kit::rest::Request& request, Deadline* deadline);
-  util::Result<kit::rest::HttpResponse> sendWithRetries(kit::rest::Request& request);
+  util::Result<kit::rest::HttpResponse> SendWithRetries(kit::rest::Request& request);
   util::Error setToken(kit::rest::Request& request, const std::string& token);
   util::Result<kit::rest::HttpRequest> makeRequest(kit::rest::Request& request);
 

@@ -21,9 +21,9 @@ util::Error NewInvalidSSLCert(std::string url, std::string reason) {
 }
 
 util::Error WrapNetworkErrors(const std::string& host, const util::Error& err) {
-  const auto* urlError = err.as<rest::URLError>();
-  if (!urlError || !urlError->Cause()) return err;
-  switch (urlError->Kind()) {
+  const auto* url_error = err.as<rest::URLError>();
+  if (!url_error || !url_error->Cause()) return err;
+  switch (url_error->Kind()) {
     case rest::TransportErrorKind::kCertificateHostName:
       return NewInvalidSSLCert(host, "not valid for the requested host");
     case rest::TransportErrorKind::kCertificateUnknownAuthority: return NewInvalidSSLCert(host, "unknown authority");

@@ -13,7 +13,7 @@ namespace vg::client {
 // body (an HTML page from a gateway in front of the service, for example).
 class ServerError : public util::ErrorDetail {
  public:
-  ServerError(int statusCode, std::string message) : StatusCode(statusCode), Message(std::move(message)) {}
+  ServerError(int status_code, std::string message) : StatusCode(status_code), Message(std::move(message)) {}
   std::string text() const override;
 
   int StatusCode;

@@ -70,12 +70,12 @@ Millis BackoffCeiling(int n) {
   return std::min(kMost, kFirst * (1 << (n - 1)));
 }
 
-std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retryAfter, double jitter,
+std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retry_after, double jitter,
                                       std::optional<Millis> left) {
   Millis wait;
-  if (retryAfter) {
-    if (*retryAfter > kMaxRetryAfter) return std::nullopt;
-    wait = *retryAfter;
+  if (retry_after) {
+    if (*retry_after > kMaxRetryAfter) return std::nullopt;
+    wait = *retry_after;
   } else {
     if (!(jitter >= 0.0)) jitter = 0.0;  // NaN too
     if (jitter > 1.0) jitter = 1.0;

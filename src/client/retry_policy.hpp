@@ -50,7 +50,7 @@ inline constexpr Millis kMaxRetryAfter{60'000};
 // point (`jitter`, from 0 up to 1) below BackoffCeiling(n). None ends the retrying: the
 // Retry-After is longer than kMaxRetryAfter, or the wait would reach past the time that is
 // `left` until the overall deadline (none: no deadline).
-std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retryAfter, double jitter,
+std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retry_after, double jitter,
                                       std::optional<Millis> left);
 
 // KAVEXCLOUD_HTTP_RETRIES read as the number of retries: whole decimal numbers from 0 up;

@@ -47,7 +47,7 @@ BlockBuffer::~BlockBuffer() {
   for (char* block : blocks_) munmap(block, kBlockSize);
 }
 
-void BlockBuffer::nextBlock() {
+void BlockBuffer::NextBlock() {
   blocks_.reserve(blocks_.size() + 1);
   char* block = MapBlock(kBlockSize);
   if (block == nullptr) throw std::bad_alloc();
@@ -57,7 +57,7 @@ void BlockBuffer::nextBlock() {
 
 BlockBuffer::int_type BlockBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  if (pptr() == epptr()) nextBlock();
+  if (pptr() == epptr()) NextBlock();
   *pptr() = traits_type::to_char_type(c);
   pbump(1);
   return c;
@@ -66,7 +66,7 @@ BlockBuffer::int_type BlockBuffer::overflow(int_type c) {
 std::streamsize BlockBuffer::xsputn(const char* data, std::streamsize count) {
   std::streamsize written = 0;
   while (written < count) {
-    if (pptr() == epptr()) nextBlock();
+    if (pptr() == epptr()) NextBlock();
     const auto room = static_cast<std::streamsize>(epptr() - pptr());
     const auto n = std::min(room, count - written);
     std::memcpy(pptr(), data + written, static_cast<std::size_t>(n));

@@ -31,7 +31,7 @@ class BlockBuffer : public std::streambuf {
   std::streamsize xsputn(const char* data, std::streamsize count) override;
 
  private:
-  void nextBlock();
+  void NextBlock();
 
   std::vector<char*> blocks_;
 };

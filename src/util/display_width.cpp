@@ -17,7 +17,7 @@ std::optional<bool>& Mode() {
 
 }  // namespace
 
-int RuneWidth(char32_t cp, bool eastAsian) {
+int RuneWidth(char32_t cp, bool east_asian) {
   if (cp >= 0x20 && cp < 0x7F) return 1;
   const auto* begin = detail::kWidthRanges;
   const auto* end = detail::kWidthRanges + detail::kWidthRangeCount;
@@ -27,17 +27,17 @@ int RuneWidth(char32_t cp, bool eastAsian) {
   switch ((it - 1)->cls) {
     case detail::WidthClass::kZero: return 0;
     case detail::WidthClass::kWide: return 2;
-    case detail::WidthClass::kAmbiguous: return eastAsian ? 2 : 1;
+    case detail::WidthClass::kAmbiguous: return east_asian ? 2 : 1;
   }
   return 1;
 }
 
-int DisplayWidth(std::string_view text, bool eastAsian) {
+int DisplayWidth(std::string_view text, bool east_asian) {
   int width = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 1;
     const auto cp = DecodeUtf8(text, i, len);
-    width += cp ? RuneWidth(*cp, eastAsian) : 1;
+    width += cp ? RuneWidth(*cp, east_asian) : 1;
     i += len;
   }
   return width;

@@ -14,10 +14,10 @@ namespace vg::util {
 inline constexpr const char* kEastAsianWidthEnv = "KAVEXCLOUD_VG_EAST_ASIAN_WIDTH";
 
 // Columns taken by one code point.
-int RuneWidth(char32_t cp, bool eastAsian);
+int RuneWidth(char32_t cp, bool east_asian);
 
 // Columns taken by a UTF-8 text; a byte that does not start a valid sequence counts one.
-int DisplayWidth(std::string_view text, bool eastAsian);
+int DisplayWidth(std::string_view text, bool east_asian);
 int DisplayWidth(std::string_view text);  // in the process's East Asian mode
 
 // The process's East Asian mode, decided on first use from the environment.

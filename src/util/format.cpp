@@ -96,48 +96,48 @@ std::string Hex(std::uint64_t value, bool upper) {
 
 // The text of one verb for one argument; false when the verb does not suit the argument.
 bool Render(const Directive& dir, const FormatArg::Value& v, std::string& body, bool& numeric) {
-  const bool isText = v.index() == 0;
-  const bool isSigned = v.index() == 1;
-  const bool isUnsigned = v.index() == 2;
-  const bool isDouble = v.index() == 3;
-  const bool isError = v.index() == 5;
-  numeric = isSigned || isUnsigned || isDouble;
+  const bool is_text = v.index() == 0;
+  const bool is_signed = v.index() == 1;
+  const bool is_unsigned = v.index() == 2;
+  const bool is_double = v.index() == 3;
+  const bool is_error = v.index() == 5;
+  numeric = is_signed || is_unsigned || is_double;
   switch (dir.verb) {
     case 'v':
     case 's':
-      if (dir.verb == 's' && !(isText || isError)) return false;
-      if (isDouble && dir.precision >= 0) {
+      if (dir.verb == 's' && !(is_text || is_error)) return false;
+      if (is_double && dir.precision >= 0) {
         body = Fixed(std::get<3>(v), dir.precision);
         return true;
       }
       body = Natural(v);
-      if ((isText || isError) && dir.precision >= 0) {
+      if ((is_text || is_error) && dir.precision >= 0) {
         body = std::string(TruncateCodePoints(body, static_cast<std::size_t>(dir.precision)));
       }
       return true;
     case 'd':
-      if (!(isSigned || isUnsigned)) return false;
+      if (!(is_signed || is_unsigned)) return false;
       body = Natural(v);
       return true;
     case 'x':
     case 'X':
-      if (isSigned) {
+      if (is_signed) {
         const std::int64_t n = std::get<1>(v);
         body = n < 0 ? "-" + Hex(0 - static_cast<std::uint64_t>(n), dir.verb == 'X')
                      : Hex(static_cast<std::uint64_t>(n), dir.verb == 'X');
         return true;
       }
-      if (isUnsigned) {
+      if (is_unsigned) {
         body = Hex(std::get<2>(v), dir.verb == 'X');
         return true;
       }
       return false;
     case 'f':
-      if (!isDouble) return false;
+      if (!is_double) return false;
       body = Fixed(std::get<3>(v), dir.precision >= 0 ? dir.precision : 6);
       return true;
     case 'q':
-      if (!(isText || isError)) return false;
+      if (!(is_text || is_error)) return false;
       body = Quote(Natural(v));
       return true;
     case 't':
@@ -261,14 +261,14 @@ std::string FormatNatural(double value) {
     out += digits;
     return out;
   }
-  const std::size_t intLen = static_cast<std::size_t>(exp) + 1;
-  if (digits.size() <= intLen) {
+  const std::size_t int_len = static_cast<std::size_t>(exp) + 1;
+  if (digits.size() <= int_len) {
     out += digits;
-    out.append(intLen - digits.size(), '0');
+    out.append(int_len - digits.size(), '0');
   } else {
-    out += digits.substr(0, intLen);
+    out += digits.substr(0, int_len);
     out += '.';
-    out += digits.substr(intLen);
+    out += digits.substr(int_len);
   }
   return out;
 }

@@ -59,8 +59,8 @@ Result<Json> ParseJson(std::string_view text, JsonParseOptions options) {
     Json doc;
     DepthLimitedBuilder builder(doc);
     Json::sax_parse(input.begin(), input.end(), &builder, nlohmann::json::input_format_t::json,
-                    !options.firstValueOnly);
-    if (!options.firstValueOnly) {
+                    !options.first_value_only);
+    if (!options.first_value_only) {
       if (auto nul = NulByteError(input)) return Error::Text(Worded(options.wording, *nul));
     }
     return doc;

@@ -24,7 +24,7 @@ enum class JsonErrorWording { kPlain, kInvalidJson };
 struct JsonParseOptions {
   JsonErrorWording wording = JsonErrorWording::kPlain;
   // Reads the first value and ignores whatever follows it, as a stream decoder does.
-  bool firstValueOnly = false;
+  bool first_value_only = false;
 };
 
 // Parses a JSON document. Bytes that are not UTF-8 and lone surrogate escapes read as U+FFFD; a

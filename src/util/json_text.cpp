@@ -87,15 +87,15 @@ std::optional<std::string> NulByteError(std::string_view text) {
   const auto at = text.find('\0');
   if (at == std::string_view::npos) return std::nullopt;
   std::size_t line = 1;
-  std::size_t lineStart = 0;
+  std::size_t line_start = 0;
   for (std::size_t i = 0; i < at; ++i) {
     if (text[i] == '\n') {
       ++line;
-      lineStart = i + 1;
+      line_start = i + 1;
     }
   }
   // Worded as the parser words other text after the value.
-  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
+  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1) +
          ": syntax error while parsing value - unexpected NUL byte; expected end of input";
 }
 

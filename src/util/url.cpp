@@ -160,13 +160,13 @@ bool ValidUserInfo(std::string_view s) {
   return true;
 }
 
-// Decodes `raw` into `decoded`, and keeps `raw` in `rawOut` only when the default escaping
+// Decodes `raw` into `decoded`, and keeps `raw` in `raw_out` only when the default escaping
 // of the decoded text would not give it back.
-Error SetEscaped(std::string_view raw, Mode mode, std::string& decoded, std::string& rawOut) {
+Error SetEscaped(std::string_view raw, Mode mode, std::string& decoded, std::string& raw_out) {
   auto text = Unescape(raw, mode);
   if (!text) return text.error();
   decoded = *text;
-  rawOut = Escape(decoded, mode) == raw ? std::string() : std::string(raw);
+  raw_out = Escape(decoded, mode) == raw ? std::string() : std::string(raw);
   return {};
 }
 
@@ -237,15 +237,15 @@ Result<URL> ParseWithoutFragment(std::string_view raw) {
       rest = authority.substr(slash);
       authority = authority.substr(0, slash);
     }
-    std::string_view hostPart = authority;
+    std::string_view host_part = authority;
     if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
       const auto userinfo = authority.substr(0, at);
       if (!ValidUserInfo(userinfo)) return Error::Text("invalid userinfo");
       u.UserInfo = std::string(userinfo);
       u.HasUserInfo = true;
-      hostPart = authority.substr(at + 1);
+      host_part = authority.substr(at + 1);
     }
-    auto host = ParseHost(hostPart);
+    auto host = ParseHost(host_part);
     if (!host) return host.error();
     u.Host = *host;
   }

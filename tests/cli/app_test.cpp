@@ -198,25 +198,25 @@ TEST_F(AppTest, FlagErrorOfACommandPrintsIncorrectUsageAndItsHelp) {
 // Words that reach a message are shown with their control characters made visible, so a word
 // cannot clear the screen or retitle the window.
 TEST_F(AppTest, WordsInMessagesCannotSteerTheTerminal) {
-  auto unknownFlag = RunCaptured(app, {"tool", "gateways", "--\x1b[2J"});
-  EXPECT_EQ(unknownFlag.out.substr(0, unknownFlag.out.find('\n')),
+  auto unknown_flag = RunCaptured(app, {"tool", "gateways", "--\x1b[2J"});
+  EXPECT_EQ(unknown_flag.out.substr(0, unknown_flag.out.find('\n')),
             "Incorrect Usage: flag provided but not defined: -\\x1b[2J");
-  auto unknownBefore = RunCaptured(app, {"tool", "-\x9b"});
-  EXPECT_EQ(unknownBefore.out.substr(0, unknownBefore.out.find('\n')),
+  auto unknown_before = RunCaptured(app, {"tool", "-\x9b"});
+  EXPECT_EQ(unknown_before.out.substr(0, unknown_before.out.find('\n')),
             "Incorrect Usage. flag provided but not defined: -\\x9b");
-  auto unknownWord = RunCaptured(app, {"tool", "gw\x1b]0;x\x07"});
-  EXPECT_EQ(unknownWord.status, 3);
-  EXPECT_EQ(unknownWord.errOut, "No help topic for 'gw\\x1b]0;x\\x07'\n");
+  auto unknown_word = RunCaptured(app, {"tool", "gw\x1b]0;x\x07"});
+  EXPECT_EQ(unknown_word.status, 3);
+  EXPECT_EQ(unknown_word.errOut, "No help topic for 'gw\\x1b]0;x\\x07'\n");
 }
 
 TEST_F(AppTest, FlagErrorBeforeTheCommandPrintsIncorrectUsageAndTheApplicationHelp) {
-  const std::string appHelp = RunCaptured(app, {"tool"}).out;
+  const std::string app_help = RunCaptured(app, {"tool"}).out;
   for (const auto& [word, message] :
        {std::pair{"--help", "flag: help requested"}, std::pair{"-h", "flag: help requested"},
         std::pair{"--bogus", "flag provided but not defined: -bogus"}}) {
     auto r = RunCaptured(app, {"tool", word, "gateways"});
     ASSERT_TRUE(r.err.is<FlagError>()) << word;
-    EXPECT_EQ(r.out, std::string("Incorrect Usage. ") + message + "\n\n" + appHelp);
+    EXPECT_EQ(r.out, std::string("Incorrect Usage. ") + message + "\n\n" + app_help);
   }
   EXPECT_EQ(seen.runs, 0);
 }

@@ -37,9 +37,9 @@ TEST(FlagSet, ReadsValuesAndStopsAtTheFirstArgument) {
   struct Case {
     Words words;
     std::string output;
-    bool outputSet;
+    bool output_set;
     bool force;
-    bool forceSet;
+    bool force_set;
     Words args;
   };
   const Case cases[] = {
@@ -58,10 +58,10 @@ TEST(FlagSet, ReadsValuesAndStopsAtTheFirstArgument) {
     FlagSet set = Flags();
     ASSERT_FALSE(set.Parse(c.words)) << c.words[0];
     EXPECT_EQ(set.String("output"), c.output) << c.words[0];
-    EXPECT_EQ(set.IsSet("output"), c.outputSet) << c.words[0];
+    EXPECT_EQ(set.IsSet("output"), c.output_set) << c.words[0];
     EXPECT_EQ(set.Bool("force"), c.force) << c.words[0];
     EXPECT_EQ(set.Bool("f"), c.force) << c.words[0];
-    EXPECT_EQ(set.IsSet("f"), c.forceSet) << c.words[0];
+    EXPECT_EQ(set.IsSet("f"), c.force_set) << c.words[0];
     EXPECT_EQ(set.Args(), c.args) << c.words[0];
   }
 }

@@ -79,7 +79,7 @@ struct StatusMap {
 template <class Client>
 void ExpectStatusMaps(test::HttpServer& server, Client& client, const std::vector<StatusMap<Client>>& maps) {
   // Each case is one answer: a retry would read the next case's.
-  test::ScopedEnv noRetries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
+  test::ScopedEnv no_retries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
   for (const auto& op : maps) {
     server.Enqueue(test::Reply::Empty(op.success));
     EXPECT_FALSE(op.call(client)) << op.name << " " << op.success;
@@ -93,9 +93,9 @@ void ExpectStatusMaps(test::HttpServer& server, Client& client, const std::vecto
 }
 
 // What an operation whose 404 is listed (and whose 409 is not) gives for answers other than
-// its success; `notFound` tells its typed 404 error.
+// its success; `not_found` tells its typed 404 error.
 inline void ExpectErrorAnswers(test::HttpServer& server, const std::function<util::Error()>& call,
-                               bool (*notFound)(const util::Error&)) {
+                               bool (*not_found)(const util::Error&)) {
   const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
   auto page = test::Reply::Json(502, html);
   page.ContentType = "text/html";
@@ -105,8 +105,8 @@ inline void ExpectErrorAnswers(test::HttpServer& server, const std::function<uti
     bool (*is)(const util::Error&);
     std::string text;  // "" : not compared
   } cases[] = {
-      {"404 with an error body", test::Reply::Json(404, kVgerrorBody), notFound, kVgerrorText},
-      {"404 with an empty body", test::Reply::Empty(404), notFound, "Trace ID: \n"},
+      {"404 with an error body", test::Reply::Json(404, kVgerrorBody), not_found, kVgerrorText},
+      {"404 with an empty body", test::Reply::Empty(404), not_found, "Trace ID: \n"},
       {"404 with a body that is not JSON", test::Reply::Json(404, "not found"),
        [](const util::Error& e) { return e && !e.is<OperationError>() && !e.is<ServerError>(); }, ""},
       {"409 not listed, error body", test::Reply::Json(409, kVgerrorBody), Is<models::Vgerror>, kVgerrorText},
@@ -117,7 +117,7 @@ inline void ExpectErrorAnswers(test::HttpServer& server, const std::function<uti
       {"503 with an empty body", test::Reply::Empty(503), Is<ServerError>,
        "Error response from server. Status code: 503; description: ."},
   };
-  test::ScopedEnv noRetries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
+  test::ScopedEnv no_retries({{"KAVEXCLOUD_HTTP_RETRIES", std::string("0")}});
   for (const auto& c : cases) {
     server.Enqueue(c.reply);
     const auto err = call();

@@ -112,7 +112,7 @@ TEST(RetryPolicy, RetryAfterInSecondsOrAsAnHttpDate) {
 TEST(RetryPolicy, WaitBeforeARetry) {
   const struct {
     int n;
-    std::optional<Millis> retryAfter;
+    std::optional<Millis> retry_after;
     double jitter;
     std::optional<Millis> left;
     std::optional<Millis> wait;
@@ -136,7 +136,7 @@ TEST(RetryPolicy, WaitBeforeARetry) {
       {1, 0ms, 0.0, 0ms, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(retry::WaitBeforeRetry(c.n, c.retryAfter, c.jitter, c.left), c.wait)
+    EXPECT_EQ(retry::WaitBeforeRetry(c.n, c.retry_after, c.jitter, c.left), c.wait)
         << "retry " << c.n << " jitter " << c.jitter;
   }
 }
@@ -200,9 +200,9 @@ class RetryTest : public ::testing::Test {
   std::shared_ptr<kit::trace::Printer> previous_;
 };
 
-Reply Status(int status, const char* retryAfter = nullptr) {
+Reply Status(int status, const char* retry_after = nullptr) {
   Reply reply = Reply::Json(status, "{}");
-  if (retryAfter) reply.With("Retry-After", retryAfter);
+  if (retry_after) reply.With("Retry-After", retry_after);
   return reply;
 }
 
@@ -337,10 +337,10 @@ TEST_F(RetryTest, ConnectionFailures) {
 
   // A refused certificate is final.
   ScopedEnv trust({{"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}});
-  HttpServer selfSigned(HttpServer::Tls("self-signed"));
+  HttpServer self_signed(HttpServer::Tls("self-signed"));
   trace_.str("");
-  auto refusedCert = Send("GET", selfSigned.URL("/v1"));
-  EXPECT_TRUE(refusedCert.Err);
+  auto refused_cert = Send("GET", self_signed.URL("/v1"));
+  EXPECT_TRUE(refused_cert.Err);
   EXPECT_TRUE(RetryLines().empty()) << trace_.str();
 }
 

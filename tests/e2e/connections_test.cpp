@@ -25,11 +25,11 @@ constexpr const char* kConnectionJson =
 
 std::string VpcCrn(const std::string& account) { return "crn:v1:public:is:us-south:a/" + account + "::vpc:r1"; }
 
-std::string ConnectionTable(const std::string& networkID) {
+std::string ConnectionTable(const std::string& network_id) {
   return "                   \n"
          "Name            c1   \n"
          "NetworkID       " +
-         networkID +
+         network_id +
          "   \n"
          "Network Type    vpc   \n"
          "Connection ID   C1   \n"
@@ -61,15 +61,15 @@ class Connections : public ::testing::Test {
     return calls;
   }
 
-  // Creates with the network given as `networkArgs`, a gateway in kOwnAccount and a service
+  // Creates with the network given as `network_args`, a gateway in kOwnAccount and a service
   // that answers the read and the creation.
-  ProcessResult Create(const std::vector<std::string>& networkArgs, const std::string& input = "", bool json = false) {
+  ProcessResult Create(const std::vector<std::string>& network_args, const std::string& input = "", bool json = false) {
     server_.SetHandler([](const RecordedRequest& r) {
       if (r.Method == "GET") return Reply::Json(200, kGatewayJson);
       return Reply::Json(201, kConnectionJson);
     });
     std::vector<std::string> args = {"connection-create", "G1", "--name", "c1", "--network-type", "vpc"};
-    args.insert(args.end(), networkArgs.begin(), networkArgs.end());
+    args.insert(args.end(), network_args.begin(), network_args.end());
     if (json) args.insert(args.end(), {"--output", "json"});
     return Run(args, input);
   }
@@ -348,7 +348,7 @@ TEST_F(Connections, UpdateRenames) {
 // A cross-account connection's name is chosen by someone else: nothing the service or the
 // command line sends may drive the terminal, while JSON keeps the exact value.
 TEST_F(Connections, ForeignTextCannotDriveTheTerminal) {
-  const auto noControls = [](const std::string& text) {
+  const auto no_controls = [](const std::string& text) {
     return text.find('\x1b') == std::string::npos && text.find('\x07') == std::string::npos &&
            text.find("\xc2\x9b") == std::string::npos;
   };
@@ -358,7 +358,7 @@ TEST_F(Connections, ForeignTextCannotDriveTheTerminal) {
   server_.Enqueue(Reply::Json(200, connection));
   const auto table = Run({"connection", "G1", "C1"});
   EXPECT_EQ(table.status, 0) << table.err;
-  EXPECT_TRUE(noControls(table.out)) << table.out;
+  EXPECT_TRUE(no_controls(table.out)) << table.out;
   EXPECT_NE(table.out.find("owned"), std::string::npos) << table.out;
 
   // The program's own colours still reach the terminal.
@@ -375,19 +375,19 @@ TEST_F(Connections, ForeignTextCannotDriveTheTerminal) {
   const auto failed = Run({"connection-reject", "G1", "C1"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.out.find("Error message: bad "), std::string::npos) << failed.out;
-  EXPECT_TRUE(noControls(failed.out)) << failed.out;
+  EXPECT_TRUE(no_controls(failed.out)) << failed.out;
 
   const std::string id = "C\x1b[2J1";
   const auto asked = Run({"connection-delete", "G1", id}, "n\n");
   EXPECT_EQ(asked.status, 0);
-  EXPECT_TRUE(noControls(asked.out)) << asked.out;
+  EXPECT_TRUE(no_controls(asked.out)) << asked.out;
   EXPECT_NE(asked.out.find("Aborted."), std::string::npos) << asked.out;
 
   // Such an ID goes into the request escaped, as one path segment; the refusal shows harmlessly.
   server_.Enqueue(Reply::Json(404, R"({"errors":[{"message":"no such connection"}],"trace":"t"})"));
   const auto refused = Run({"connection", "G1", id});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_TRUE(noControls(refused.out)) << refused.out;
+  EXPECT_TRUE(no_controls(refused.out)) << refused.out;
   EXPECT_EQ(server_.RequestCount(), 5u);
   EXPECT_EQ(server_.LastRequest().Target, "/v1/velora_gateways/G1/connections/C%1B%5B2J1?version=2020-03-31");
 }

@@ -183,15 +183,15 @@ TEST_F(Gateways, CreatedYearsAreWrittenWithFourDigitsInEveryZone) {
   };
   const std::string unset = "0001-01-01T00:00:00+00:00";
   // New York kept its local mean time (-4:56:02) before standard zones.
-  const std::string unsetInNewYork = "0000-12-31T19:03:58-04:56";
+  const std::string unset_in_new_york = "0000-12-31T19:03:58-04:56";
   const struct {
     std::string body, tz, created;
   } cases[] = {
       {GatewayJson("gw-1", {{"created_at", nullptr}}).dump(), "UTC", unset},
       {body(nullptr), "UTC", unset},
       {body("0001-01-01T00:00:00Z"), "UTC", unset},
-      {body("0001-01-01T00:00:00Z"), "America/New_York", unsetInNewYork},
-      {GatewayJson("gw-1", {{"created_at", nullptr}}).dump(), "America/New_York", unsetInNewYork},
+      {body("0001-01-01T00:00:00Z"), "America/New_York", unset_in_new_york},
+      {GatewayJson("gw-1", {{"created_at", nullptr}}).dump(), "America/New_York", unset_in_new_york},
       {body("0999-05-06T07:08:09.120Z"), "UTC", "0999-05-06T07:08:09.12+00:00"},
       {body("0012-01-01T00:00:00Z"), "Asia/Tokyo", "0012-01-01T09:18:59+09:18"},
       {body("9999-12-31T23:59:59Z"), "Asia/Tokyo", "10000-01-01T08:59:59+09:00"},
@@ -273,7 +273,7 @@ TEST_F(Gateways, CreateChecksRoutingBeforeMissingOptions) {
   const struct {
     std::vector<std::string> args;
     int status;
-    std::string out, errStart;
+    std::string out, err_start;
   } cases[] = {
       {{"gateway-create", "--routing", "both", "--location", "us-south"}, 1, kBadRouting, ""},
       {{"gateway-create", "--routing", "both"}, 1, kBadRouting, ""},
@@ -289,7 +289,7 @@ TEST_F(Gateways, CreateChecksRoutingBeforeMissingOptions) {
       EXPECT_EQ(r.out, c.out);
       EXPECT_EQ(r.err, "");
     } else {
-      EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << r.err;
       EXPECT_NE(r.out.find("gateway-create --name NAME --location LOCATION"), std::string::npos) << r.out;
     }
   }

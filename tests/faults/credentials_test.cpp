@@ -36,7 +36,7 @@ class Credentials : public FaultRun {
 TEST_F(Credentials, ServiceRedirectsKeepTheBearerTokenInItsOrigin) {
   const std::map<std::string, std::optional<std::string>> trust = {{"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}};
   HttpServer service(HttpServer::Tls("server"));
-  HttpServer otherPort(HttpServer::Tls("server"));
+  HttpServer other_port(HttpServer::Tls("server"));
   HttpServer plain;
   auto list = [&] {
     auto env = trust;
@@ -52,12 +52,12 @@ TEST_F(Credentials, ServiceRedirectsKeepTheBearerTokenInItsOrigin) {
   EXPECT_EQ(plain.RequestCount(), 0u);
 
   // Same host, another port: followed without the token.
-  service.Enqueue(Reply::Empty(302).With("Location", otherPort.URL("/v1/velora_gateways")));
-  otherPort.Enqueue(Reply::Json(200, kEmptyPage));
+  service.Enqueue(Reply::Empty(302).With("Location", other_port.URL("/v1/velora_gateways")));
+  other_port.Enqueue(Reply::Json(200, kEmptyPage));
   EXPECT_EQ(list().status, 0);
-  ASSERT_EQ(otherPort.RequestCount(), 1u);
-  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Authorization"));
-  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Cookie"));
+  ASSERT_EQ(other_port.RequestCount(), 1u);
+  EXPECT_FALSE(other_port.LastRequest().HasHeader("Authorization"));
+  EXPECT_FALSE(other_port.LastRequest().HasHeader("Cookie"));
 
   // Within the origin the token goes along.
   service.Enqueue(Reply::Empty(307).With("Location", "/v1/velora_gateways?limit=50&version=2020-03-31&moved=1"));

@@ -53,7 +53,7 @@ TEST_F(Output, OutputThatCannotBeWrittenEndsWithStatusOneAndSaysWhy) {
   const std::string closed = "write error: Bad file descriptor\n";
   const struct {
     std::vector<std::string> args;
-    bool closeStdout;  // else standard output is /dev/full
+    bool close_stdout;  // else standard output is /dev/full
     std::string err;
   } cases[] = {
       {{"gateway", "gw-1", "--output", "json"}, false, full},
@@ -66,9 +66,9 @@ TEST_F(Output, OutputThatCannotBeWrittenEndsWithStatusOneAndSaysWhy) {
       {{"SendMetadata"}, true, closed},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : "") + (c.closeStdout ? ", closed" : ""));
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : "") + (c.close_stdout ? ", closed" : ""));
     ProcessOptions options = Options();
-    if (c.closeStdout) {
+    if (c.close_stdout) {
       options.closed = {1};
     } else {
       options.stdout_file = "/dev/full";

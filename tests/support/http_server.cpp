@@ -67,20 +67,20 @@ bool ReadMore(int fd, std::string& buffer, const std::atomic<bool>& stop) {
 
 // The length of the first complete request in `buffer`, or 0 while it is incomplete.
 std::size_t CompleteRequest(const std::string& buffer) {
-  const auto headEnd = buffer.find("\r\n\r\n");
-  if (headEnd == std::string::npos) return 0;
-  const std::size_t bodyStart = headEnd + 4;
-  std::string head = buffer.substr(0, headEnd);
+  const auto head_end = buffer.find("\r\n\r\n");
+  if (head_end == std::string::npos) return 0;
+  const std::size_t body_start = head_end + 4;
+  std::string head = buffer.substr(0, head_end);
   std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
   if (head.find("transfer-encoding: chunked") != std::string::npos) {
-    const auto end = buffer.find("\r\n0\r\n\r\n", bodyStart - 2);
+    const auto end = buffer.find("\r\n0\r\n\r\n", body_start - 2);
     return end == std::string::npos ? 0 : end + 7;
   }
   std::size_t length = 0;
   if (const auto at = head.find("content-length:"); at != std::string::npos) {
     length = std::strtoull(head.c_str() + at + 15, nullptr, 10);
   }
-  return buffer.size() >= bodyStart + length ? bodyStart + length : 0;
+  return buffer.size() >= body_start + length ? body_start + length : 0;
 }
 
 }  // namespace

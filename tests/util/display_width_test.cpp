@@ -11,7 +11,7 @@ TEST(RuneWidth, FollowsEastAsianWidthAndCategories) {
   const struct {
     char32_t cp;
     int narrow;
-    int eastAsian;
+    int east_asian;
   } cases[] = {
       {U'a', 1, 1},    {U' ', 1, 1},    {0x00, 0, 0},     {0x1B, 0, 0},   {0x7F, 0, 0},    {0x85, 0, 0},  // controls
       {0x200B, 0, 0},  {0x00AD, 0, 0},  {0xFEFF, 0, 0},    // format characters
@@ -25,7 +25,7 @@ TEST(RuneWidth, FollowsEastAsianWidthAndCategories) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RuneWidth(c.cp, false), c.narrow) << std::hex << static_cast<unsigned>(c.cp);
-    EXPECT_EQ(RuneWidth(c.cp, true), c.eastAsian) << std::hex << static_cast<unsigned>(c.cp);
+    EXPECT_EQ(RuneWidth(c.cp, true), c.east_asian) << std::hex << static_cast<unsigned>(c.cp);
   }
 }
 

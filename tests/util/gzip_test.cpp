@@ -36,14 +36,14 @@ TEST(Gunzip, ReportsDamage) {
   const auto good = Compress("some catalogue text that is long enough to matter");
   auto truncated = good;
   truncated.resize(good.size() / 2);
-  auto badChecksum = good;
-  badChecksum[good.size() - 6] ^= 0xff;  // inside the CRC-32 of the trailer
-  const std::vector<unsigned char> notGzip{'[', '{', '}', ']'};
+  auto bad_checksum = good;
+  bad_checksum[good.size() - 6] ^= 0xff;  // inside the CRC-32 of the trailer
+  const std::vector<unsigned char> not_gzip{'[', '{', '}', ']'};
 
-  EXPECT_EQ(Gunzip(notGzip).error().text(), "gzip: invalid header");
+  EXPECT_EQ(Gunzip(not_gzip).error().text(), "gzip: invalid header");
   EXPECT_EQ(Gunzip({}).error().text(), "gzip: invalid header");
   EXPECT_EQ(Gunzip(truncated).error().text(), "unexpected EOF");
-  EXPECT_EQ(Gunzip(badChecksum).error().text(), "gzip: incorrect data check");
+  EXPECT_EQ(Gunzip(bad_checksum).error().text(), "gzip: incorrect data check");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string Deep(int depth) {
 TEST(JsonParseTest, OutcomesByWordingAndReading) {
   constexpr JsonParseOptions kWhole{};
   constexpr JsonParseOptions kService{.wording = JsonErrorWording::kInvalidJson};
-  constexpr JsonParseOptions kFirst{.firstValueOnly = true};
+  constexpr JsonParseOptions kFirst{.first_value_only = true};
   const struct {
     std::string text;
     JsonParseOptions options;

@@ -29,8 +29,8 @@ class RefreshTokenExpiryError : public util::ErrorDetail {
 // Any other refusal that carries an error code.
 class ServerError : public util::ErrorDetail {
  public:
-  ServerError(int statusCode, std::string errorCode, std::string description)
-      : StatusCode(statusCode), ErrorCode(std::move(errorCode)), Description(std::move(description)) {}
+  ServerError(int status_code, std::string errorCode, std::string description)
+      : StatusCode(status_code), ErrorCode(std::move(errorCode)), Description(std::move(description)) {}
   std::string text() const override;
 
   int StatusCode = 0;

@@ -4,17 +4,17 @@
 
 namespace vg::kit::authentication {
 
-std::string BasicAuthorization(std::string_view clientID, std::string_view clientSecret) {
-  std::string credentials(clientID);
+std::string BasicAuthorization(std::string_view client_id, std::string_view client_secret) {
+  std::string credentials(client_id);
   credentials += ':';
-  credentials += clientSecret;
+  credentials += client_secret;
   return "Basic " + util::Base64Encode(credentials, util::kBase64Std);
 }
 
-rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view clientID,
-                               std::string_view clientSecret) {
+rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view client_id,
+                               std::string_view client_secret) {
   rest::Request request = rest::PostRequest(url);
-  request.Set("Authorization", BasicAuthorization(clientID, clientSecret));
+  request.Set("Authorization", BasicAuthorization(client_id, client_secret));
   request.FormParams() = form;
   // A 307 or 308 elsewhere would re-post the grant (a refresh token, say) with the client's
   // credentials.
@@ -22,8 +22,8 @@ rest::Request TokenFormRequest(const std::string& url, const Values& form, std::
   return request;
 }
 
-util::Error RequireAccessToken(const std::string& accessToken) {
-  if (!accessToken.empty()) return {};
+util::Error RequireAccessToken(const std::string& access_token) {
+  if (!access_token.empty()) return {};
   return util::Error::Text("the answer holds no access token");
 }
 

@@ -15,27 +15,27 @@
 namespace vg::kit::authentication {
 
 // "Basic " and the standard base64 of "id:secret".
-std::string BasicAuthorization(std::string_view clientID, std::string_view clientSecret);
+std::string BasicAuthorization(std::string_view client_id, std::string_view client_secret);
 
 // A POST of the grant's form fields to `url` with the client's Basic credentials, redirected
 // only within the origin of `url`.
-rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view clientID,
-                               std::string_view clientSecret);
+rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view client_id,
+                               std::string_view client_secret);
 
 // What JSON null as a whole answer means.
 enum class NullAnswer { kEmptyRecord, kError };
 
 // Decodes an answer's JSON object into `record` through its field table. JSON null leaves the
-// record as it is, unless `onNull` makes it an error; any other value that is not an object, or
+// record as it is, unless `on_null` makes it an error; any other value that is not an object, or
 // a member of the wrong type, is a decoding error.
 template <class R>
 rest::ResponseValue DecodeInto(R& record, std::span<const FieldSpec<R>> fields,
-                               NullAnswer onNull = NullAnswer::kEmptyRecord) {
+                               NullAnswer on_null = NullAnswer::kEmptyRecord) {
   return rest::ResponseValue::Custom(
-      [&record, fields, onNull](std::string_view body, bool firstValueOnly) -> util::Error {
+      [&record, fields, on_null](std::string_view body, bool first_value_only) -> util::Error {
         Json doc;
-        if (auto err = rest::ResponseValue::Json(doc).Decode(body, firstValueOnly)) return err;
-        if (doc.is_null() && onNull == NullAnswer::kEmptyRecord) return {};
+        if (auto err = rest::ResponseValue::Json(doc).Decode(body, first_value_only)) return err;
+        if (doc.is_null() && on_null == NullAnswer::kEmptyRecord) return {};
         if (!doc.is_object()) return util::Error::Text("cannot decode the answer: it is not a JSON object");
         if (DecodeObject<R>(doc, record, fields)) return {};
         return util::Error::Text("cannot decode the answer: a member has the wrong type");
@@ -44,7 +44,7 @@ rest::ResponseValue DecodeInto(R& record, std::span<const FieldSpec<R>> fields,
 
 // A grant's answer without an access token is a failure, not a success: it would be stored
 // over the user's tokens.
-util::Error RequireAccessToken(const std::string& accessToken);
+util::Error RequireAccessToken(const std::string& access_token);
 
 // The body of `err` when `err` is the REST layer's ErrorResponse and its body is JSON.
 std::optional<Json> JsonRefusalBody(const util::Error& err);

@@ -29,26 +29,26 @@ const std::map<std::string_view, EndpointTemplates, std::less<>>& endpoints() {
   return table;
 }
 
-util::Result<std::string> CloudDomain(std::string_view cloudName) {
-  if (cloudName == "lumora") return std::string(kProductionCloudDomain);
-  if (cloudName == "staging") return "test." + std::string(kProductionCloudDomain);
-  return util::Error::Text("unknown cloud name '" + std::string(cloudName) + "'");
+util::Result<std::string> CloudDomain(std::string_view cloud_name) {
+  if (cloud_name == "lumora") return std::string(kProductionCloudDomain);
+  if (cloud_name == "staging") return "test." + std::string(kProductionCloudDomain);
+  return util::Error::Text("unknown cloud name '" + std::string(cloud_name) + "'");
 }
 
-util::Result<std::string> ServiceEndpoint(std::string_view service, std::string_view cloudDomain,
-                                          std::string_view region, bool isPrivate) {
+util::Result<std::string> ServiceEndpoint(std::string_view service, std::string_view cloud_domain,
+                                          std::string_view region, bool is_private) {
   const auto& table = endpoints();
   const auto found = table.find(service);
   const std::string_view pattern = found == table.end()
                                        ? std::string_view()
-                                       : (isPrivate ? found->second.PrivateEndpoint : found->second.PublicEndpoint);
+                                       : (is_private ? found->second.PrivateEndpoint : found->second.PublicEndpoint);
   if (pattern.empty()) {
     return util::Error::Text("the endpoint of service '" + std::string(service) + "' was unknown");
   }
-  if (cloudDomain.empty()) return util::Error::Text("the cloud domain is empty");
+  if (cloud_domain.empty()) return util::Error::Text("the cloud domain is empty");
 
   std::string endpoint(pattern);
-  ReplaceAll(endpoint, kCloudDomain, cloudDomain);
+  ReplaceAll(endpoint, kCloudDomain, cloud_domain);
   if (!region.empty()) {
     ReplaceAll(endpoint, kRegion, region);
   } else if (endpoint.find(kRegion) != std::string::npos) {

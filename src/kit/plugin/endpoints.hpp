@@ -23,11 +23,11 @@ struct EndpointTemplates {
 const std::map<std::string_view, EndpointTemplates, std::less<>>& endpoints();
 
 // The domain of a cloud by its name: "lumora" (production) or "staging"; names are case-sensitive.
-util::Result<std::string> CloudDomain(std::string_view cloudName);
+util::Result<std::string> CloudDomain(std::string_view cloud_name);
 
-// The endpoint of `service` under `cloudDomain`, the private one when `isPrivate`. `region`
+// The endpoint of `service` under `cloud_domain`, the private one when `is_private`. `region`
 // may be empty for the public endpoints, which carry no region.
-util::Result<std::string> ServiceEndpoint(std::string_view service, std::string_view cloudDomain,
-                                          std::string_view region, bool isPrivate);
+util::Result<std::string> ServiceEndpoint(std::string_view service, std::string_view cloud_domain,
+                                          std::string_view region, bool is_private);
 
 }  // namespace vg::kit::plugin

@@ -172,8 +172,8 @@ Json NumbersAsFloat(const Json& value) {
   return out;
 }
 
-util::Error InvalidType(const std::string& key, const char* expectedType, const Json& value) {
-  return util::Error::Make<PluginConfigInvalidTypeError>(key, expectedType, value);
+util::Error InvalidType(const std::string& key, const char* expected_type, const Json& value) {
+  return util::Error::Make<PluginConfigInvalidTypeError>(key, expected_type, value);
 }
 
 }  // namespace
@@ -183,15 +183,15 @@ std::string PluginConfigInvalidTypeError::text() const {
          TypeName(Value);
 }
 
-PluginConfig::PluginConfig(std::string path, std::function<void(const util::Error&)> onLoadError)
-    : persistor_(std::move(path)), onLoadError_(std::move(onLoadError)) {}
+PluginConfig::PluginConfig(std::string path, std::function<void(const util::Error&)> on_load_error)
+    : persistor_(std::move(path)), on_load_error_(std::move(on_load_error)) {}
 
 void PluginConfig::LoadOnce() {
   std::call_once(loaded_, [this] {
     configuration::RawData file;
     if (auto err = persistor_.Load(file)) {
-      loadError_ = err;
-      onLoadError_(err);
+      load_error_ = err;
+      on_load_error_(err);
       return;
     }
     for (const auto& [key, value] : file.Map().items()) data_[key] = NumbersAsFloat(value);
@@ -200,7 +200,7 @@ void PluginConfig::LoadOnce() {
 
 util::Error PluginConfig::Save() {
   // A file that could not be read holds settings this map does not: writing would lose them.
-  if (loadError_) return util::Error::Text(i18n::T("Unable to save plugin config: ") + loadError_.text());
+  if (load_error_) return util::Error::Text(i18n::T("Unable to save plugin config: ") + load_error_.text());
   if (auto err = persistor_.Save(configuration::RawData(data_))) {
     return util::Error::Text(i18n::T("Unable to save plugin config: ") + err.text());
   }
@@ -215,50 +215,51 @@ std::optional<Json> PluginConfig::Get(const std::string& key) {
   return *found;
 }
 
-Json PluginConfig::GetWithDefault(const std::string& key, Json defaultValue) {
+Json PluginConfig::GetWithDefault(const std::string& key, Json default_value) {
   auto value = Get(key);
-  return value ? std::move(*value) : std::move(defaultValue);
+  return value ? std::move(*value) : std::move(default_value);
 }
 
 bool PluginConfig::Exists(const std::string& key) { return Get(key).has_value(); }
 
 template <class T, class Convert>
-ConfigValue<T> PluginConfig::Scalar(const std::string& key, T defaultValue, const char* expectedType, Convert convert) {
+ConfigValue<T> PluginConfig::Scalar(const std::string& key, T default_value, const char* expected_type,
+                                    Convert convert) {
   const auto value = Get(key);
-  if (!value) return {std::move(defaultValue), {}};
+  if (!value) return {std::move(default_value), {}};
   if (auto converted = convert(*value)) return {std::move(*converted), {}};
-  return {std::move(defaultValue), InvalidType(key, expectedType, *value)};
+  return {std::move(default_value), InvalidType(key, expected_type, *value)};
 }
 
 template <class T, class Convert>
-ConfigValue<std::vector<T>> PluginConfig::List(const std::string& key, const char* expectedType, Convert convert) {
+ConfigValue<std::vector<T>> PluginConfig::List(const std::string& key, const char* expected_type, Convert convert) {
   const auto value = Get(key);
   if (!value) return {};
-  if (!value->is_array()) return {{}, InvalidType(key, expectedType, *value)};
+  if (!value->is_array()) return {{}, InvalidType(key, expected_type, *value)};
   std::vector<T> list;
   for (const auto& element : *value) {
     auto converted = convert(element);
-    if (!converted) return {{}, InvalidType(key, expectedType, *value)};
+    if (!converted) return {{}, InvalidType(key, expected_type, *value)};
     list.push_back(std::move(*converted));
   }
   return {std::move(list), {}};
 }
 
 ConfigValue<std::string> PluginConfig::GetString(const std::string& key) { return GetStringWithDefault(key, {}); }
-ConfigValue<std::string> PluginConfig::GetStringWithDefault(const std::string& key, std::string defaultValue) {
-  return Scalar(key, std::move(defaultValue), "string", ToText);
+ConfigValue<std::string> PluginConfig::GetStringWithDefault(const std::string& key, std::string default_value) {
+  return Scalar(key, std::move(default_value), "string", ToText);
 }
 ConfigValue<bool> PluginConfig::GetBool(const std::string& key) { return GetBoolWithDefault(key, false); }
-ConfigValue<bool> PluginConfig::GetBoolWithDefault(const std::string& key, bool defaultValue) {
-  return Scalar(key, defaultValue, "bool", ToBool);
+ConfigValue<bool> PluginConfig::GetBoolWithDefault(const std::string& key, bool default_value) {
+  return Scalar(key, default_value, "bool", ToBool);
 }
 ConfigValue<std::int64_t> PluginConfig::GetInt(const std::string& key) { return GetIntWithDefault(key, 0); }
-ConfigValue<std::int64_t> PluginConfig::GetIntWithDefault(const std::string& key, std::int64_t defaultValue) {
-  return Scalar(key, defaultValue, "int", ToInt);
+ConfigValue<std::int64_t> PluginConfig::GetIntWithDefault(const std::string& key, std::int64_t default_value) {
+  return Scalar(key, default_value, "int", ToInt);
 }
 ConfigValue<double> PluginConfig::GetFloat(const std::string& key) { return GetFloatWithDefault(key, 0); }
-ConfigValue<double> PluginConfig::GetFloatWithDefault(const std::string& key, double defaultValue) {
-  return Scalar(key, defaultValue, "float", ToFloat);
+ConfigValue<double> PluginConfig::GetFloatWithDefault(const std::string& key, double default_value) {
+  return Scalar(key, default_value, "float", ToFloat);
 }
 
 ConfigValue<std::vector<Json>> PluginConfig::GetSlice(const std::string& key) {

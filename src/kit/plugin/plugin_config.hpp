@@ -21,8 +21,8 @@ namespace vg::kit::plugin {
 // A stored value that does not convert to the type asked for.
 class PluginConfigInvalidTypeError : public util::ErrorDetail {
  public:
-  PluginConfigInvalidTypeError(std::string key, std::string expectedType, nlohmann::ordered_json value)
-      : Key(std::move(key)), ExpectedType(std::move(expectedType)), Value(std::move(value)) {}
+  PluginConfigInvalidTypeError(std::string key, std::string expected_type, nlohmann::ordered_json value)
+      : Key(std::move(key)), ExpectedType(std::move(expected_type)), Value(std::move(value)) {}
   std::string text() const override;
 
   std::string Key;
@@ -39,22 +39,22 @@ struct ConfigValue {
 
 class PluginConfig {
  public:
-  // `onLoadError` is called when the file cannot be loaded; the context's handler stops the plug-in.
-  PluginConfig(std::string path, std::function<void(const util::Error&)> onLoadError);
+  // `on_load_error` is called when the file cannot be loaded; the context's handler stops the plug-in.
+  PluginConfig(std::string path, std::function<void(const util::Error&)> on_load_error);
 
   // The value, or nothing when the key is absent or null.
   std::optional<nlohmann::ordered_json> Get(const std::string& key);
-  nlohmann::ordered_json GetWithDefault(const std::string& key, nlohmann::ordered_json defaultValue);
+  nlohmann::ordered_json GetWithDefault(const std::string& key, nlohmann::ordered_json default_value);
   bool Exists(const std::string& key);
 
   ConfigValue<std::string> GetString(const std::string& key);
-  ConfigValue<std::string> GetStringWithDefault(const std::string& key, std::string defaultValue);
+  ConfigValue<std::string> GetStringWithDefault(const std::string& key, std::string default_value);
   ConfigValue<bool> GetBool(const std::string& key);
-  ConfigValue<bool> GetBoolWithDefault(const std::string& key, bool defaultValue);
+  ConfigValue<bool> GetBoolWithDefault(const std::string& key, bool default_value);
   ConfigValue<std::int64_t> GetInt(const std::string& key);
-  ConfigValue<std::int64_t> GetIntWithDefault(const std::string& key, std::int64_t defaultValue);
+  ConfigValue<std::int64_t> GetIntWithDefault(const std::string& key, std::int64_t default_value);
   ConfigValue<double> GetFloat(const std::string& key);
-  ConfigValue<double> GetFloatWithDefault(const std::string& key, double defaultValue);
+  ConfigValue<double> GetFloatWithDefault(const std::string& key, double default_value);
 
   ConfigValue<std::vector<nlohmann::ordered_json>> GetSlice(const std::string& key);
   ConfigValue<std::vector<std::string>> GetStringSlice(const std::string& key);
@@ -71,14 +71,14 @@ class PluginConfig {
   void LoadOnce();
   util::Error Save();
   template <class T, class Convert>
-  ConfigValue<T> Scalar(const std::string& key, T defaultValue, const char* expectedType, Convert convert);
+  ConfigValue<T> Scalar(const std::string& key, T default_value, const char* expected_type, Convert convert);
   template <class T, class Convert>
-  ConfigValue<std::vector<T>> List(const std::string& key, const char* expectedType, Convert convert);
+  ConfigValue<std::vector<T>> List(const std::string& key, const char* expected_type, Convert convert);
 
   configuration::DiskPersistor persistor_;
-  std::function<void(const util::Error&)> onLoadError_;
+  std::function<void(const util::Error&)> on_load_error_;
   nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
-  util::Error loadError_;
+  util::Error load_error_;
   std::once_flag loaded_;
   std::shared_mutex lock_;
 };

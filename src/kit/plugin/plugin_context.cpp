@@ -31,10 +31,10 @@ void StopOnConfigurationError(const util::Error& err) { Stop("configuration erro
 void StopOnPluginConfigError(const util::Error& err) { Stop(err.text()); }
 
 pluginContext::pluginContext(std::unique_ptr<configuration::ReadWriter> store, std::string pluginPath,
-                             StopHandler onPluginConfigError)
+                             StopHandler on_plugin_config_error)
     : store_(std::move(store)),
       cfConfig_(store_->CFConfig()),
-      pluginConfig_(pluginPath + "/config.json", std::move(onPluginConfigError)),
+      pluginConfig_(pluginPath + "/config.json", std::move(on_plugin_config_error)),
       pluginPath_(std::move(pluginPath)) {}
 
 std::string pluginContext::APIEndpoint() {
@@ -84,14 +84,14 @@ util::Result<std::string> pluginContext::RefreshIAMToken() {
   return bearer;
 }
 
-std::unique_ptr<PluginContext> InitPluginContext(std::string_view pluginName, StopHandler onConfigurationError) {
-  auto store = configuration::NewCoreConfig(std::move(onConfigurationError));
+std::unique_ptr<PluginContext> InitPluginContext(std::string_view pluginName, StopHandler on_configuration_error) {
+  auto store = configuration::NewCoreConfig(std::move(on_configuration_error));
   return createPluginContext(std::move(store), configuration::PluginDir(pluginName));
 }
 
 std::unique_ptr<PluginContext> createPluginContext(std::unique_ptr<configuration::ReadWriter> store,
-                                                   std::string pluginPath, StopHandler onPluginConfigError) {
-  return std::make_unique<pluginContext>(std::move(store), std::move(pluginPath), std::move(onPluginConfigError));
+                                                   std::string pluginPath, StopHandler on_plugin_config_error) {
+  return std::make_unique<pluginContext>(std::move(store), std::move(pluginPath), std::move(on_plugin_config_error));
 }
 
 }  // namespace vg::kit::plugin

@@ -89,7 +89,7 @@ void StopOnPluginConfigError(const util::Error& err);
 class pluginContext : public PluginContext {
  public:
   pluginContext(std::unique_ptr<configuration::ReadWriter> store, std::string pluginPath,
-                StopHandler onPluginConfigError);
+                StopHandler on_plugin_config_error);
 
   std::string APIEndpoint() override;
   bool HasAPIEndpoint() override { return !APIEndpoint().empty(); }
@@ -141,13 +141,13 @@ class pluginContext : public PluginContext {
 };
 
 // The context over the host's configuration, for the plug-in `pluginName`. Nothing is read
-// yet. `onConfigurationError` receives every load and save error of the host's files.
+// yet. `on_configuration_error` receives every load and save error of the host's files.
 std::unique_ptr<PluginContext> InitPluginContext(std::string_view pluginName,
-                                                 StopHandler onConfigurationError = StopOnConfigurationError);
+                                                 StopHandler on_configuration_error = StopOnConfigurationError);
 
 // The context over a given store and plug-in directory.
 std::unique_ptr<PluginContext> createPluginContext(std::unique_ptr<configuration::ReadWriter> store,
                                                    std::string pluginPath,
-                                                   StopHandler onPluginConfigError = StopOnPluginConfigError);
+                                                   StopHandler on_plugin_config_error = StopOnPluginConfigError);
 
 }  // namespace vg::kit::plugin

@@ -28,7 +28,7 @@ namespace vg::kit::rest {
 // An answer with a status outside 200-299 that was not decoded into an error value.
 class ErrorResponse : public util::ErrorDetail {
  public:
-  ErrorResponse(int statusCode, std::string message) : StatusCode(statusCode), Message(std::move(message)) {}
+  ErrorResponse(int status_code, std::string message) : StatusCode(status_code), Message(std::move(message)) {}
   std::string text() const override;
 
   int StatusCode;
@@ -46,8 +46,8 @@ const util::Error& ErrEmptyResponseBody();
 // Where an answer's body goes: nowhere, into a byte sink, or decoded from JSON.
 class ResponseValue {
  public:
-  // Decodes a body; `firstValueOnly` accepts text after the first JSON value.
-  using Decoder = std::function<util::Error(std::string_view body, bool firstValueOnly)>;
+  // Decodes a body; `first_value_only` accepts text after the first JSON value.
+  using Decoder = std::function<util::Error(std::string_view body, bool first_value_only)>;
 
   ResponseValue() = default;
   ResponseValue(std::nullptr_t) {}  // NOLINT: "none" reads naturally at call sites
@@ -60,8 +60,8 @@ class ResponseValue {
   template <class T>
   static ResponseValue Json(T& target) {
     ResponseValue v;
-    v.decode_ = [&target](std::string_view body, bool firstValueOnly) -> util::Error {
-      auto doc = util::ParseJson(body, {.firstValueOnly = firstValueOnly});
+    v.decode_ = [&target](std::string_view body, bool first_value_only) -> util::Error {
+      auto doc = util::ParseJson(body, {.first_value_only = first_value_only});
       if (!doc) return doc.error();
       try {
         if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
@@ -88,7 +88,7 @@ class ResponseValue {
   bool IsNone() const { return !decode_ && !sink_; }
   bool IsSink() const { return sink_ != nullptr; }
   util::Error CopyTo(std::string_view body) const { return sink_(body); }
-  util::Error Decode(std::string_view body, bool firstValueOnly) const { return decode_(body, firstValueOnly); }
+  util::Error Decode(std::string_view body, bool first_value_only) const { return decode_(body, first_value_only); }
 
  private:
   Decoder decode_;

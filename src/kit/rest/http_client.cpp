@@ -63,12 +63,12 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
 
     const int code = response->StatusCode;
     const std::string method = current->Method.empty() ? "GET" : current->Method;
-    bool keepBody = false;
-    std::string nextMethod = method;
+    bool keep_body = false;
+    std::string next_method = method;
     if (code == 301 || code == 302 || code == 303) {
-      if (method != "GET" && method != "HEAD") nextMethod = "GET";
+      if (method != "GET" && method != "HEAD") next_method = "GET";
     } else if (code == 307 || code == 308) {
-      keepBody = true;
+      keep_body = true;
       if (!current->Body.Replayable()) return response;
     } else {
       return response;
@@ -81,22 +81,22 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
           op, ForError(current->URL),
           util::Error::Text("failed to parse Location header \"" + location + "\": " + target.error().text()));
     }
-    const util::URL nextURL = current->URL.ResolveReference(*target);
+    const util::URL next_url = current->URL.ResolveReference(*target);
     if (redirects + 1 >= kMaxRedirects) {
-      return util::Error::Make<URLError>(op, ForError(nextURL), util::Error::Text("stopped after 10 redirects"));
+      return util::Error::Make<URLError>(op, ForError(next_url), util::Error::Text("stopped after 10 redirects"));
     }
 
-    const RedirectVerdict verdict = JudgeRedirect(current->URL, nextURL, current->Redirects);
+    const RedirectVerdict verdict = JudgeRedirect(current->URL, next_url, current->Redirects);
     if (verdict == RedirectVerdict::kRefuseDowngrade || verdict == RedirectVerdict::kRefuseOtherOrigin) {
-      return util::Error::Make<URLError>(op, ForError(current->URL), RefusedRedirect(nextURL, verdict));
+      return util::Error::Make<URLError>(op, ForError(current->URL), RefusedRedirect(next_url, verdict));
     }
 
     HttpRequest follow;
-    follow.Method = nextMethod;
-    follow.URL = nextURL;
+    follow.Method = next_method;
+    follow.URL = next_url;
     follow.Header = current->Header;
     follow.Redirects = current->Redirects;
-    if (keepBody) follow.Body = current->Body;
+    if (keep_body) follow.Body = current->Body;
     if (verdict == RedirectVerdict::kFollowWithoutCredentials) {
       for (const char* key : {"Authorization", "Www-Authenticate", "Cookie", "Cookie2"}) follow.Header.Del(key);
     }

@@ -66,45 +66,45 @@ class CurlTransport : public Transport {
     ex.https = request.URL.Scheme == "https";
     ex.tls_timeout = options_.TLSHandshakeTimeout;
 
-    auto setLong = [&](CURLoption o, long v) { api.easy_setopt(h, o, v); };
-    auto setText = [&](CURLoption o, const std::string& v) { api.easy_setopt(h, o, v.c_str()); };
-    auto setPtr = [&](CURLoption o, const void* p) { api.easy_setopt(h, o, p); };
+    auto set_long = [&](CURLoption o, long v) { api.easy_setopt(h, o, v); };
+    auto set_text = [&](CURLoption o, const std::string& v) { api.easy_setopt(h, o, v.c_str()); };
+    auto set_ptr = [&](CURLoption o, const void* p) { api.easy_setopt(h, o, p); };
 
-    setPtr(CURLOPT_ERRORBUFFER, ex.error_buffer);
-    setLong(CURLOPT_NOSIGNAL, 1);
-    setText(CURLOPT_URL, request.URL.String());
-    setLong(CURLOPT_PATH_AS_IS, 1);
-    setLong(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    setLong(CURLOPT_HTTP_CONTENT_DECODING, 0);
-    setLong(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
-    setLong(CURLOPT_TCP_KEEPALIVE, 1);
-    setLong(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.KeepAlive.count()));
-    setLong(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options_.KeepAlive.count()));
-    setLong(CURLOPT_SSL_VERIFYPEER, options_.InsecureSkipVerify ? 0 : 1);
-    setLong(CURLOPT_SSL_VERIFYHOST, options_.InsecureSkipVerify ? 0 : 2);
-    const std::string caFile = Getenv("SSL_CERT_FILE");
-    const std::string caDir = Getenv("SSL_CERT_DIR");
-    if (!caFile.empty()) {
-      setText(CURLOPT_CAINFO, caFile);
-      setText(CURLOPT_PROXY_CAINFO, caFile);
+    set_ptr(CURLOPT_ERRORBUFFER, ex.error_buffer);
+    set_long(CURLOPT_NOSIGNAL, 1);
+    set_text(CURLOPT_URL, request.URL.String());
+    set_long(CURLOPT_PATH_AS_IS, 1);
+    set_long(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    set_long(CURLOPT_HTTP_CONTENT_DECODING, 0);
+    set_long(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
+    set_long(CURLOPT_TCP_KEEPALIVE, 1);
+    set_long(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.KeepAlive.count()));
+    set_long(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options_.KeepAlive.count()));
+    set_long(CURLOPT_SSL_VERIFYPEER, options_.InsecureSkipVerify ? 0 : 1);
+    set_long(CURLOPT_SSL_VERIFYHOST, options_.InsecureSkipVerify ? 0 : 2);
+    const std::string ca_file = Getenv("SSL_CERT_FILE");
+    const std::string ca_dir = Getenv("SSL_CERT_DIR");
+    if (!ca_file.empty()) {
+      set_text(CURLOPT_CAINFO, ca_file);
+      set_text(CURLOPT_PROXY_CAINFO, ca_file);
     }
-    if (!caDir.empty()) {
-      setText(CURLOPT_CAPATH, caDir);
-      setText(CURLOPT_PROXY_CAPATH, caDir);
+    if (!ca_dir.empty()) {
+      set_text(CURLOPT_CAPATH, ca_dir);
+      set_text(CURLOPT_PROXY_CAPATH, ca_dir);
     }
     // Proxy settings are read anew for every exchange; an empty proxy means a direct
     // connection (libcurl would otherwise consult only some of the variables).
     const std::string proxy =
         ex.https ? GetenvAny("HTTPS_PROXY", "https_proxy") : GetenvAny("HTTP_PROXY", "http_proxy");
-    setText(CURLOPT_PROXY, proxy);
-    setText(CURLOPT_NOPROXY, GetenvAny("NO_PROXY", "no_proxy"));
-    setLong(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1);
+    set_text(CURLOPT_PROXY, proxy);
+    set_text(CURLOPT_NOPROXY, GetenvAny("NO_PROXY", "no_proxy"));
+    set_long(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1);
 
     if (const auto deadline = request.Ctx.Deadline()) {
       // Rounded up: libcurl's clock starts after this, so its time-out fires past the deadline.
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       if (left.count() <= 0) return FromContext(request.Ctx.Err());
-      setLong(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+      set_long(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     }
     // With a deadline too: whichever limit is reached first ends the exchange.
     ex.idle_limit = IdleLimit(options_.IdleTimeout);
@@ -130,23 +130,23 @@ class CurlTransport : public Transport {
     const std::string method = request.Method.empty() ? "GET" : request.Method;
     Body& body = request.Body;
     if (method == "HEAD" && body.empty()) {
-      setLong(CURLOPT_NOBODY, 1);
+      set_long(CURLOPT_NOBODY, 1);
     } else if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
-      setLong(CURLOPT_POST, 1);
+      set_long(CURLOPT_POST, 1);
       if (body.Length() < 0) {
         SendBodyFrom(ex, body.Source(), body.Data());
         api.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         headers.Append("Transfer-Encoding: chunked");
       } else {
-        setPtr(CURLOPT_POSTFIELDS, body.Data().data());
+        set_ptr(CURLOPT_POSTFIELDS, body.Data().data());
         api.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.Data().size()));
       }
-      if (method != "POST") setText(CURLOPT_CUSTOMREQUEST, method);
+      if (method != "POST") set_text(CURLOPT_CUSTOMREQUEST, method);
     } else {
-      setLong(CURLOPT_HTTPGET, 1);
-      if (method != "GET") setText(CURLOPT_CUSTOMREQUEST, method);
+      set_long(CURLOPT_HTTPGET, 1);
+      if (method != "GET") set_text(CURLOPT_CUSTOMREQUEST, method);
     }
-    setPtr(CURLOPT_HTTPHEADER, headers.get());
+    set_ptr(CURLOPT_HTTPHEADER, headers.get());
     WatchExchange(ex);
 
     ex.start = Clock::now();

@@ -43,22 +43,22 @@ constexpr std::string_view kReset = "\x1B[0m";
 
 }  // namespace
 
-std::string Colorize(std::string_view text, std::string_view sgrParameters) {
+std::string Colorize(std::string_view text, std::string_view sgr_parameters) {
   if (!ColorSwitch()) return std::string(text);
   std::string out;
-  out.reserve(text.size() + sgrParameters.size() + 7);
+  out.reserve(text.size() + sgr_parameters.size() + 7);
   out += kIntroducer;
-  out += sgrParameters;
+  out += sgr_parameters;
   out += 'm';
   out += text;
   out += kReset;
   return out;
 }
 
-std::string ColorStart(std::string_view sgrParameters) {
+std::string ColorStart(std::string_view sgr_parameters) {
   if (!ColorSwitch()) return {};
   std::string out(kIntroducer);
-  out += sgrParameters;
+  out += sgr_parameters;
   out += 'm';
   return out;
 }
@@ -90,11 +90,11 @@ std::string Decolorize(std::string_view text) {
 
 bool TerminalSupportsColors() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view noColor, std::string_view term) {
+bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view no_color, std::string_view term) {
   if (setting == "false") return false;
   if (setting == "true") return true;
   // The user's general wish counts only where no setting of this program's own says anything.
-  if (setting.empty() && (!noColor.empty() || term == "dumb")) return false;
+  if (setting.empty() && (!no_color.empty() || term == "dumb")) return false;
   return console;
 }
 

@@ -9,10 +9,10 @@ namespace vg::kit::terminal {
 
 // Wraps `text` in the SGR sequence with the given parameters ("36;1") and the reset sequence
 // when the colour switch is on; returns it unchanged otherwise.
-std::string Colorize(std::string_view text, std::string_view sgrParameters);
+std::string Colorize(std::string_view text, std::string_view sgr_parameters);
 // The two ends Colorize puts around a text, for output built piece by piece: both empty when
 // the colour switch is off.
-std::string ColorStart(std::string_view sgrParameters);
+std::string ColorStart(std::string_view sgr_parameters);
 std::string_view ColorEnd();
 
 // The SGR parameters of the colour functions below.
@@ -48,7 +48,7 @@ bool TerminalSupportsColors();
 // set, a non-empty NO_COLOR or TERM=dumb is off, else TerminalSupportsColors() decides.
 bool ColorsEnabled();
 // The same decision for a given setting, console state, NO_COLOR and TERM.
-bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view noColor = {},
+bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view no_color = {},
                       std::string_view term = {});
 
 // Fixes the colour switch to ColorsEnabled(); done once when the program starts. Until then the

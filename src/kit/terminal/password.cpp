@@ -33,20 +33,20 @@ class SignalWatch {
     sigemptyset(&sa.sa_mask);
     sigaddset(&sa.sa_mask, SIGINT);
     sigaddset(&sa.sa_mask, SIGTERM);
-    sigaction(SIGINT, &sa, &oldInt_);
-    sigaction(SIGTERM, &sa, &oldTerm_);
+    sigaction(SIGINT, &sa, &old_int_);
+    sigaction(SIGTERM, &sa, &old_term_);
   }
   ~SignalWatch() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
     g_consoleFd = -1;
   }
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
  private:
-  struct sigaction oldInt_;
-  struct sigaction oldTerm_;
+  struct sigaction old_int_;
+  struct sigaction old_term_;
 };
 
 void DropLastCharacter(std::string& text) {
@@ -54,14 +54,14 @@ void DropLastCharacter(std::string& text) {
   if (!text.empty()) text.pop_back();
 }
 
-util::Result<std::string> ReadHidden(int fd, cc_t eofChar) {
+util::Result<std::string> ReadHidden(int fd, cc_t eof_char) {
   std::string answer;
   for (;;) {
     char c = 0;
     const ssize_t n = ::read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return util::Error::Text(std::strerror(errno));
-    if (n == 0 || (eofChar != _POSIX_VDISABLE && static_cast<cc_t>(c) == eofChar)) {
+    if (n == 0 || (eof_char != _POSIX_VDISABLE && static_cast<cc_t>(c) == eof_char)) {
       if (answer.empty()) return ErrEndOfInput();
       return answer;
     }

@@ -143,13 +143,13 @@ Result<std::string> Prompt::read(std::string_view question) {
   return answer;
 }
 
-Error Prompt::resolveSingle(detail::Target& target) {
+Error Prompt::ResolveSingle(detail::Target& target) {
   if (!target.problem.empty()) return Error::Text(util::Sprintf("%s (%v)", message_, target.problem));
 
   std::string question = message_;
   if (!options_.HideDefault) {
     if (target.isBool) {
-      question += options_.Required ? " [y/n]" : target.currentBool() ? " [Y/n]" : " [y/N]";
+      question += options_.Required ? " [y/n]" : target.current_bool() ? " [Y/n]" : " [y/N]";
     } else if (!options_.Required) {
       question = util::Sprintf("%s (%v)", message_, target.current());
     }
@@ -171,9 +171,9 @@ Error Prompt::resolveSingle(detail::Target& target) {
   }
 }
 
-Error Prompt::resolveChoices(detail::Target& target) {
-  if (!target.isText) {
-    return Error::Text(util::Sprintf("%s (unsupported destination type: %s)", message_, target.typeName));
+Error Prompt::ResolveChoices(detail::Target& target) {
+  if (!target.is_text) {
+    return Error::Text(util::Sprintf("%s (unsupported destination type: %s)", message_, target.type_name));
   }
   if (!target.problem.empty()) return Error::Text(util::Sprintf("%s (%v)", message_, target.problem));
 

@@ -51,12 +51,12 @@ namespace detail {
 
 // A destination with its type erased.
 struct Target {
-  std::string problem;   // why the destination cannot take an answer; empty when it can
-  std::string typeName;  // the destination's type, for messages
+  std::string problem;    // why the destination cannot take an answer; empty when it can
+  std::string type_name;  // the destination's type, for messages
   bool isBool = false;
-  bool isText = false;  // a pointer to std::string (null or not)
+  bool is_text = false;  // a pointer to std::string (null or not)
   std::string* text = nullptr;
-  std::function<bool()> currentBool;
+  std::function<bool()> current_bool;
   std::function<std::string()> current;  // the current value in its natural form
   std::function<util::Error(std::string_view answer)> assign;
 };
@@ -118,7 +118,7 @@ void Bind(Target& t, T* dest) {
   t.assign = [dest](std::string_view answer) { return Assign(answer, *dest); };
   if constexpr (std::same_as<T, bool>) {
     t.isBool = true;
-    t.currentBool = [dest] { return *dest; };
+    t.current_bool = [dest] { return *dest; };
   }
   if constexpr (std::same_as<T, std::string>) t.text = dest;
 }
@@ -145,14 +145,14 @@ template <class D>
 Target MakeTarget(D&& destination) {
   using P = std::remove_cvref_t<D>;
   Target t;
-  t.typeName = TypeName(typeid(P));
+  t.type_name = TypeName(typeid(P));
   if constexpr (std::is_null_pointer_v<P>) {
     t.problem = "invalid destination: nil";
   } else if constexpr (!std::is_pointer_v<P>) {
-    t.problem = "invalid destination: non-pointer " + t.typeName;
+    t.problem = "invalid destination: non-pointer " + t.type_name;
   } else {
     using T = std::remove_pointer_t<P>;
-    t.isText = std::same_as<T, std::string>;
+    t.is_text = std::same_as<T, std::string>;
     if (destination == nullptr) {
       t.problem = "invalid destination: nil";
     } else if constexpr (std::same_as<T, std::any>) {
@@ -163,7 +163,7 @@ Target MakeTarget(D&& destination) {
     } else if constexpr (!std::is_const_v<T> && kValueType<T>) {
       Bind(t, destination);
     } else {
-      t.problem = "invalid destination: unknown type " + t.typeName;
+      t.problem = "invalid destination: unknown type " + t.type_name;
     }
   }
   return t;
@@ -182,15 +182,15 @@ class Prompt {
   template <class D>
   util::Error Resolve(D&& destination) {
     detail::Target target = detail::MakeTarget(std::forward<D>(destination));
-    return choices_.empty() ? resolveSingle(target) : resolveChoices(target);
+    return choices_.empty() ? ResolveSingle(target) : ResolveChoices(target);
   }
 
   InputStream* Reader;
   std::ostream* Writer;
 
  private:
-  util::Error resolveSingle(detail::Target& target);
-  util::Error resolveChoices(detail::Target& target);
+  util::Error ResolveSingle(detail::Target& target);
+  util::Error ResolveChoices(detail::Target& target);
   util::Result<std::string> read(std::string_view question);
 
   std::string message_;

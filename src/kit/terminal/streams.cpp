@@ -54,8 +54,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // stream goes bad and the rest of the output is dropped rather than tried byte by byte.
 class DescriptorBuffer : public std::streambuf {
  public:
-  DescriptorBuffer(int fd, std::size_t capacity, bool flushLines)
-      : fd_(fd), flushLines_(flushLines), buffer_(new char[capacity]) {
+  DescriptorBuffer(int fd, std::size_t capacity, bool flush_lines)
+      : fd_(fd), flush_lines_(flush_lines), buffer_(new char[capacity]) {
     setp(buffer_.get(), buffer_.get() + capacity);
   }
 
@@ -65,7 +65,7 @@ class DescriptorBuffer : public std::streambuf {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
-    if (flushLines_ && c == '\n' && !drain()) return traits_type::eof();
+    if (flush_lines_ && c == '\n' && !drain()) return traits_type::eof();
     return c;
   }
 
@@ -83,7 +83,7 @@ class DescriptorBuffer : public std::streambuf {
         return 0;
       }
     }
-    if (flushLines_ && std::memchr(data, '\n', size) != nullptr && !drain()) return 0;
+    if (flush_lines_ && std::memchr(data, '\n', size) != nullptr && !drain()) return 0;
     return count;
   }
 
@@ -100,7 +100,7 @@ class DescriptorBuffer : public std::streambuf {
   }
 
   int fd_;
-  bool flushLines_;
+  bool flush_lines_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
 };

@@ -26,26 +26,26 @@ PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> he
   // a listing, and growing step by step would cost more than the rest of the printing.
   text_.reserve(512);
   cells_.reserve(32);
-  rowEnds_.reserve(16);
+  row_ends_.reserve(16);
 }
 
 void PrintableTable::Add(std::vector<std::string> row) {
   std::vector<std::string_view> views(row.begin(), row.end());
-  addRow(views.data(), views.size());
+  AddRow(views.data(), views.size());
 }
 
-void PrintableTable::Add(std::initializer_list<std::string_view> row) { addRow(row.begin(), row.size()); }
+void PrintableTable::Add(std::initializer_list<std::string_view> row) { AddRow(row.begin(), row.size()); }
 
-void PrintableTable::addCell(std::string_view text) {
+void PrintableTable::AddCell(std::string_view text) {
   cells_.push_back(Cell{text_.size(), text.size(), 0});
   text_.append(text);
 }
 
-void PrintableTable::addRow(const std::string_view* row, std::size_t count) {
-  const auto multiLine = [](std::string_view cell) { return cell.find('\n') != std::string_view::npos; };
-  if (count > 0 && std::none_of(row, row + count, multiLine)) {
-    for (std::size_t c = 0; c < count; ++c) addCell(row[c]);
-    rowEnds_.push_back(cells_.size());
+void PrintableTable::AddRow(const std::string_view* row, std::size_t count) {
+  const auto multi_line = [](std::string_view cell) { return cell.find('\n') != std::string_view::npos; };
+  if (count > 0 && std::none_of(row, row + count, multi_line)) {
+    for (std::size_t c = 0; c < count; ++c) AddCell(row[c]);
+    row_ends_.push_back(cells_.size());
     return;
   }
   // One printed row per line of the tallest cell; a cell out of lines is empty.
@@ -58,18 +58,18 @@ void PrintableTable::addRow(const std::string_view* row, std::size_t count) {
   for (std::size_t line = 0; line < height; ++line) {
     for (std::size_t c = 0; c < count; ++c) {
       if (done[c]) {
-        addCell({});
+        AddCell({});
         continue;
       }
       const std::size_t nl = rest[c].find('\n');
-      addCell(rest[c].substr(0, nl));
+      AddCell(rest[c].substr(0, nl));
       if (nl == std::string_view::npos) {
         done[c] = true;
       } else {
         rest[c].remove_prefix(nl + 1);
       }
     }
-    rowEnds_.push_back(cells_.size());
+    row_ends_.push_back(cells_.size());
   }
 }
 
@@ -104,7 +104,7 @@ void PrintableTable::Print() {
   // outside the contract; its extra cells are printed unpadded rather than measured.
   const std::size_t padded = headers_.empty() ? 0 : headers_.size() - 1;
   std::size_t first = 0;
-  for (const std::size_t end : rowEnds_) {
+  for (const std::size_t end : row_ends_) {
     const std::size_t n = std::min(end - first, padded);
     for (std::size_t c = 0; c < n; ++c) {
       Cell& cell = cells_[first + c];
@@ -116,17 +116,17 @@ void PrintableTable::Print() {
   for (std::size_t c = 0; c < padded; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(headers_[c]));
 
   // Colours add no width: the padding is the same with colours on and off.
-  const std::string headerStart = ColorStart(sgr::kHeader);
-  const std::string firstCellStart = ColorStart(sgr::kTableContentHeader);
-  const std::string_view colorEnd = ColorEnd();
+  const std::string header_start = ColorStart(sgr::kHeader);
+  const std::string first_cell_start = ColorStart(sgr::kTableContentHeader);
+  const std::string_view color_end = ColorEnd();
 
   // No cell is wider than its bytes plus its column's width (padding only fills up to it).
   std::size_t widths = 1;  // and the line feed
   for (std::size_t c = 0; c < padded; ++c) widths += static_cast<std::size_t>(maxSizes_[c]);
-  std::size_t bound =
-      text_.size() + cells_.size() * kGap.size() + rowEnds_.size() * (widths + firstCellStart.size() + colorEnd.size());
+  std::size_t bound = text_.size() + cells_.size() * kGap.size() +
+                      row_ends_.size() * (widths + first_cell_start.size() + color_end.size());
   if (!headerPrinted_) {
-    bound += widths + headers_.size() * (kGap.size() + headerStart.size() + colorEnd.size());
+    bound += widths + headers_.size() * (kGap.size() + header_start.size() + color_end.size());
     for (const auto& header : headers_) bound += header.size();
   }
   LineWriter out(bound);
@@ -136,7 +136,7 @@ void PrintableTable::Print() {
     } else {
       out.Put(start);
       out.Put(value);
-      out.Put(colorEnd);
+      out.Put(color_end);
     }
     if (column < padded) out.Pad(maxSizes_[column] - width);
     out.Put(kGap);
@@ -144,15 +144,15 @@ void PrintableTable::Print() {
 
   if (!headerPrinted_) {
     for (std::size_t c = 0; c < headers_.size(); ++c) {
-      cell(c, headers_[c], headerStart, c < padded ? CellWidth(headers_[c]) : 0);
+      cell(c, headers_[c], header_start, c < padded ? CellWidth(headers_[c]) : 0);
     }
     out.Put('\n');
     headerPrinted_ = true;
   }
   first = 0;
-  for (const std::size_t end : rowEnds_) {
+  for (const std::size_t end : row_ends_) {
     for (std::size_t k = first; k < end; ++k) {
-      cell(k - first, text(cells_[k]), k == first ? std::string_view(firstCellStart) : std::string_view(),
+      cell(k - first, text(cells_[k]), k == first ? std::string_view(first_cell_start) : std::string_view(),
            cells_[k].width);
     }
     out.Put('\n');
@@ -162,7 +162,7 @@ void PrintableTable::Print() {
   writer_->write(written.data(), static_cast<std::streamsize>(written.size()));
   text_.clear();
   cells_.clear();
-  rowEnds_.clear();
+  row_ends_.clear();
 }
 
 std::unique_ptr<Table> NewTable(std::ostream& writer, std::vector<std::string> headers) {

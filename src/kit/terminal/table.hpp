@@ -43,17 +43,17 @@ class PrintableTable : public Table {
     int width;
   };
 
-  void addRow(const std::string_view* row, std::size_t count);
-  void addCell(std::string_view text);
+  void AddRow(const std::string_view* row, std::size_t count);
+  void AddCell(std::string_view text);
   std::string_view text(const Cell& cell) const { return std::string_view(text_).substr(cell.offset, cell.size); }
 
   std::ostream* writer_;
   std::vector<std::string> headers_;
   bool headerPrinted_ = false;
   std::vector<int> maxSizes_;
-  std::string text_;                  // the bytes of the queued cells, one after another
-  std::vector<Cell> cells_;           // the queued cells, row after row
-  std::vector<std::size_t> rowEnds_;  // for each queued row, the index in cells_ past its last cell
+  std::string text_;                   // the bytes of the queued cells, one after another
+  std::vector<Cell> cells_;            // the queued cells, row after row
+  std::vector<std::size_t> row_ends_;  // for each queued row, the index in cells_ past its last cell
 };
 
 // A table that prints to `writer`, which must outlive it.

@@ -8,11 +8,11 @@ namespace vg::kit::terminal {
 namespace {
 
 // The options of the UI's own prompts: the question is shown as it is.
-PromptOptions QuestionOptions(bool hideInput, bool noLoop) {
+PromptOptions QuestionOptions(bool hide_input, bool no_loop) {
   PromptOptions options;
-  options.HideInput = hideInput;
+  options.HideInput = hide_input;
   options.HideDefault = true;
-  options.NoLoop = noLoop;
+  options.NoLoop = no_loop;
   return options;
 }
 
@@ -73,8 +73,8 @@ terminal::Prompt terminalUI::ChoicesPrompt(std::string message, std::vector<std:
   return terminal::Prompt(std::move(message), std::move(choices), std::move(options), In, Out);
 }
 
-util::Result<bool> terminalUI::ConfirmWithDefault(bool defaultValue, std::string_view question) {
-  bool answer = defaultValue;
+util::Result<bool> terminalUI::ConfirmWithDefault(bool default_value, std::string_view question) {
+  bool answer = default_value;
   util::Error err = Prompt(std::string(question), QuestionOptions(false, true)).Resolve(&answer);
   if (err) return err;
   return answer;
@@ -82,16 +82,16 @@ util::Result<bool> terminalUI::ConfirmWithDefault(bool defaultValue, std::string
 
 util::Result<bool> terminalUI::Confirm(std::string_view question) { return ConfirmWithDefault(false, question); }
 
-util::Result<std::string> terminalUI::askText(std::string_view question, bool hidden) {
+util::Result<std::string> terminalUI::AskText(std::string_view question, bool hidden) {
   std::string answer;
   util::Error err = Prompt(std::string(question), QuestionOptions(hidden, true)).Resolve(&answer);
   if (err) return err;
   return answer;
 }
 
-util::Result<std::string> terminalUI::Ask(std::string_view question) { return askText(question, false); }
+util::Result<std::string> terminalUI::Ask(std::string_view question) { return AskText(question, false); }
 
-util::Result<std::string> terminalUI::AskForPassword(std::string_view question) { return askText(question, true); }
+util::Result<std::string> terminalUI::AskForPassword(std::string_view question) { return AskText(question, true); }
 
 util::Result<int> terminalUI::SelectOne(std::vector<std::string> choices, std::string_view question) {
   std::string chosen;

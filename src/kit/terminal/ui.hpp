@@ -44,8 +44,8 @@ class UI {
   // Asks a yes/no question: y, yes, n or no in any case; an empty answer is no. Any other answer
   // is ErrInputNotBool(), and an unreadable one an error "Could not read from input: ...".
   virtual util::Result<bool> Confirm(std::string_view question) = 0;
-  // As Confirm; an empty answer is `defaultValue`.
-  virtual util::Result<bool> ConfirmWithDefault(bool defaultValue, std::string_view question) = 0;
+  // As Confirm; an empty answer is `default_value`.
+  virtual util::Result<bool> ConfirmWithDefault(bool default_value, std::string_view question) = 0;
   // ErrOut: "FAILED" in the failure colour, the text, an empty line (markers only when not quiet).
   virtual void Failed(std::string_view text) = 0;
   // ErrOut: the text and a line feed, when not quiet.
@@ -86,9 +86,9 @@ class UI {
   VG_UI_FORMATTED(Warn)
 
   template <class... Args>
-  requires(sizeof...(Args) > 0) util::Result<bool> ConfirmWithDefault(bool defaultValue, std::string_view format,
+  requires(sizeof...(Args) > 0) util::Result<bool> ConfirmWithDefault(bool default_value, std::string_view format,
                                                                       const Args&... args) {
-    return ConfirmWithDefault(defaultValue, std::string_view(util::Sprintf(format, args...)));
+    return ConfirmWithDefault(default_value, std::string_view(util::Sprintf(format, args...)));
   }
   template <class... Args>
   requires(sizeof...(Args) > 0) util::Result<int> SelectOne(std::vector<std::string> choices, std::string_view format,
@@ -107,7 +107,7 @@ class terminalUI : public UI {
   terminal::Prompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
                                  PromptOptions options = {}) override;
   util::Result<bool> Confirm(std::string_view question) override;
-  util::Result<bool> ConfirmWithDefault(bool defaultValue, std::string_view question) override;
+  util::Result<bool> ConfirmWithDefault(bool default_value, std::string_view question) override;
   void Failed(std::string_view text) override;
   void Info(std::string_view text) override;
   void Ok() override;
@@ -145,7 +145,7 @@ class terminalUI : public UI {
 
  private:
   void line(std::ostream& stream, std::string_view text);
-  util::Result<std::string> askText(std::string_view question, bool hidden);
+  util::Result<std::string> AskText(std::string_view question, bool hidden);
 
   bool quiet_ = false;
 };

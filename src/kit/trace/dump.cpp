@@ -39,13 +39,13 @@ std::string CleanValue(std::string value) {
 }
 
 void AppendFields(std::string& out, const rest::Header& header, std::initializer_list<std::string_view> skip,
-                  bool skipConnectionClose) {
+                  bool skip_connection_close) {
   for (const auto& [key, values] : header) {
     bool skipped = false;
     for (const auto s : skip) skipped = skipped || key == s;
     if (skipped) continue;
     for (const auto& value : values) {
-      if (skipConnectionClose && key == "Connection" && CleanValue(value) == "close") continue;
+      if (skip_connection_close && key == "Connection" && CleanValue(value) == "close") continue;
       out += util::SafeText(key) + ": " + util::SafeText(CleanValue(value)) + "\r\n";
     }
   }
@@ -66,9 +66,9 @@ bool BodyAllowed(int status) { return !(status >= 100 && status <= 199) && statu
 
 }  // namespace
 
-util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody) {
+util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool with_body) {
   const bool chunked = request.Body.Length() < 0;
-  if (withBody) {
+  if (with_body) {
     if (auto err = request.Body.Buffer()) return err;
   }
   std::string out = util::SafeText((request.Method.empty() ? "GET" : request.Method) + " " + request.URL.RequestURI()) +
@@ -77,7 +77,7 @@ util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody)
   if (chunked) out += "Transfer-Encoding: chunked\r\n";
   AppendFields(out, request.Header, {"Host", "Transfer-Encoding", "Trailer"}, false);
   out += "\r\n";
-  if (withBody) {
+  if (with_body) {
     if (chunked) {
       AppendChunked(out, Shown(request.Body.Data()));
     } else {
@@ -87,7 +87,7 @@ util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody)
   return out;
 }
 
-std::string DumpResponse(const rest::HttpResponse& response, bool withBody) {
+std::string DumpResponse(const rest::HttpResponse& response, bool with_body) {
   char status[16];
   std::snprintf(status, sizeof status, "%03d", response.StatusCode);
   const std::string reason = response.Reason.empty() ? rest::StatusText(response.StatusCode) : response.Reason;
@@ -103,7 +103,7 @@ std::string DumpResponse(const rest::HttpResponse& response, bool withBody) {
   }
   AppendFields(out, response.Header, {"Content-Length", "Transfer-Encoding", "Trailer"}, response.Close);
   out += "\r\n";
-  if (withBody) {
+  if (with_body) {
     if (response.Chunked) {
       AppendChunked(out, Shown(response.Body));
     } else {

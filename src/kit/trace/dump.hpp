@@ -12,14 +12,14 @@ namespace vg::kit::trace {
 
 // The request as written by the caller: request line, Host, the framing line of a chunked
 // body, the header fields sorted by name (one line per value), an empty line and, when
-// `withBody`, the body. Fields the transport adds while sending are not shown. A stream
+// `with_body`, the body. Fields the transport adds while sending are not shown. A stream
 // body is read into memory so that it is still sent in full; failing to read it is the
 // only error.
-util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool withBody);
+util::Result<std::string> DumpRequest(rest::HttpRequest& request, bool with_body);
 
 // The response: status line with the server's reason text, the framing fields, the other
-// header fields sorted by name, an empty line and, when `withBody`, the body (in chunks
+// header fields sorted by name, an empty line and, when `with_body`, the body (in chunks
 // when the server sent it so).
-std::string DumpResponse(const rest::HttpResponse& response, bool withBody);
+std::string DumpResponse(const rest::HttpResponse& response, bool with_body);
 
 }  // namespace vg::kit::trace

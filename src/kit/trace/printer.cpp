@@ -42,9 +42,9 @@ bool SameFile(const struct stat& st, int fd) {
 // component is followed only to a character device or to this process's own output (the
 // "/dev/stderr" kind): a link planted there must not send the trace, masked or not, into
 // another file. Otherwise only a regular file of this user will do.
-std::string Refusal(const struct stat& st, bool viaLink) {
+std::string Refusal(const struct stat& st, bool via_link) {
   if (S_ISCHR(st.st_mode)) return "";
-  if (viaLink) return SameFile(st, STDERR_FILENO) || SameFile(st, STDOUT_FILENO) ? "" : "is a symbolic link";
+  if (via_link) return SameFile(st, STDERR_FILENO) || SameFile(st, STDOUT_FILENO) ? "" : "is a symbolic link";
   if (S_ISFIFO(st.st_mode)) return "is a FIFO";
   if (!S_ISREG(st.st_mode)) return "is not a regular file";
   if (st.st_uid != ::geteuid()) return "is owned by another user";
@@ -56,24 +56,24 @@ std::string Refusal(const struct stat& st, bool viaLink) {
 int OpenTraceFile(const std::string& path, std::string& why) {
   struct stat st {};
   const bool exists = ::lstat(path.c_str(), &st) == 0;
-  const bool viaLink = exists && S_ISLNK(st.st_mode);
+  const bool via_link = exists && S_ISLNK(st.st_mode);
   if (exists && S_ISFIFO(st.st_mode)) {
     why = "is a FIFO";
     return -1;
   }
   // Through a link nothing is created: a dangling one would make its target.
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (!viaLink) flags |= O_CREAT | O_NOFOLLOW;
+  if (!via_link) flags |= O_CREAT | O_NOFOLLOW;
   const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) {
     // O_NOFOLLOW met a link put there since the look above.
-    why = !viaLink && errno == ELOOP ? "is a symbolic link" : ErrnoText(errno);
+    why = !via_link && errno == ELOOP ? "is a symbolic link" : ErrnoText(errno);
     return -1;
   }
   if (::fstat(fd, &st) != 0) {
     why = ErrnoText(errno);
   } else {
-    why = Refusal(st, viaLink);
+    why = Refusal(st, via_link);
   }
   if (!why.empty()) {
     ::close(fd);

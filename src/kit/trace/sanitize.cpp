@@ -28,14 +28,14 @@ std::string Sanitize(std::string_view text) {
   static const RE2 json(R"re((?i)"([^"]*(password|token|apikey|api_key|passcode|secret)[^"_]*)"\s*:\s*)re"
                         R"re((?:"(?:[^"\\]|\\(?s:.))*"(?:[^,]*")?|"[^,]*"))re",
                         ByteWise());
-  static const std::string headerOut = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
-  static const std::string formOut = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";
-  static const std::string jsonOut = std::string("\"\\1\":\"") + std::string(kPrivateDataPlaceholder) + "\"";
+  static const std::string header_out = std::string("\\1: ") + std::string(kPrivateDataPlaceholder);
+  static const std::string form_out = std::string("\\1=") + std::string(kPrivateDataPlaceholder) + "\\2";
+  static const std::string json_out = std::string("\"\\1\":\"") + std::string(kPrivateDataPlaceholder) + "\"";
 
   std::string out(text);
-  RE2::GlobalReplace(&out, header, headerOut);
-  RE2::GlobalReplace(&out, form, formOut);
-  RE2::GlobalReplace(&out, json, jsonOut);
+  RE2::GlobalReplace(&out, header, header_out);
+  RE2::GlobalReplace(&out, form, form_out);
+  RE2::GlobalReplace(&out, json, json_out);
   return out;
 }
 

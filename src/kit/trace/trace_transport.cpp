@@ -18,27 +18,27 @@ using SteadyClock = std::chrono::steady_clock;
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 void TraceRequest(rest::HttpRequest& request, SystemClock::time_point start) {
-  const bool showBody = !Contains(request.Header.Get("Content-Type"), "multipart/form-data");
-  auto dump = DumpRequest(request, showBody);
+  const bool show_body = !Contains(request.Header.Get("Content-Type"), "multipart/form-data");
+  auto dump = DumpRequest(request, show_body);
   if (!dump) {
     Logger().Printf(
         "%s", {i18n::T("An error occurred while dumping request:\n{{.Error}}\n", {{"Error", dump.error().text()}})});
     return;
   }
   Logger().Printf("\n%s [%s]\n%s\n", {terminal::HeaderColor(i18n::T("REQUEST:")), FormatTraceTime(start), *dump});
-  if (!showBody) Logger().Println({i18n::T("[MULTIPART/FORM-DATA CONTENT HIDDEN]")});
+  if (!show_body) Logger().Println({i18n::T("[MULTIPART/FORM-DATA CONTENT HIDDEN]")});
 }
 
 void TraceResponse(const rest::HttpResponse& response, SteadyClock::time_point start) {
   const auto end = SteadyClock::now();
-  const auto endTime = SystemClock::now();
-  const bool showBody = !Contains(response.Header.Get("Content-Type"), "octet-stream");
-  const std::string dump = DumpResponse(response, showBody);
+  const auto end_time = SystemClock::now();
+  const bool show_body = !Contains(response.Header.Get("Content-Type"), "octet-stream");
+  const std::string dump = DumpResponse(response, show_body);
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.0f", std::chrono::duration<double, std::milli>(end - start).count());
-  Logger().Printf("\n%s [%s] %s %sms\n%s\n", {terminal::HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(endTime),
+  Logger().Printf("\n%s [%s] %s %sms\n%s\n", {terminal::HeaderColor(i18n::T("RESPONSE:")), FormatTraceTime(end_time),
                                               terminal::HeaderColor(i18n::T("Elapsed:")), elapsed, dump});
-  if (!showBody) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
+  if (!show_body) Logger().Println({i18n::T("[SKIP BINARY OCTET-STREAM CONTENT]")});
 }
 
 }  // namespace

@@ -47,15 +47,15 @@ std::string SubcommandHelpTemplate() {
          "{{end}}\n\n";
 }
 
-void initCustomizedHelp(CLINameFunc cliName) {
+void initCustomizedHelp(CLINameFunc cli_name) {
   cli::HelpSettings settings = cli::CurrentHelp();
   settings.CommandHelpTemplate = HelpTemplate();
   settings.AppHelpTemplate = SubcommandHelpTemplate();
-  settings.Printer = [replaced = settings.Printer, cliName = std::move(cliName)](
+  settings.Printer = [replaced = settings.Printer, cli_name = std::move(cli_name)](
                          std::ostream& out, const std::string& templ, const cli::TemplateValue& data) {
     std::ostringstream buffer;
     util::Error err = replaced(buffer, templ, data);
-    out << ReplaceAll(buffer.str(), kCommandNamePlaceholder, cliName ? cliName() : std::string());
+    out << ReplaceAll(buffer.str(), kCommandNamePlaceholder, cli_name ? cli_name() : std::string());
     return err;
   };
   cli::SetHelp(std::move(settings));

@@ -22,8 +22,8 @@ std::string HelpTemplate();
 std::string SubcommandHelpTemplate();
 
 // Installs both templates and a printer that renders through the printer it replaces, then
-// replaces every "${COMMAND_NAME}" by cliName(). Called once per run, before the application runs.
-void initCustomizedHelp(CLINameFunc cliName);
+// replaces every "${COMMAND_NAME}" by cli_name(). Called once per run, before the application runs.
+void initCustomizedHelp(CLINameFunc cli_name);
 
 struct HelpCommand {
   CLINameFunc CLIName;

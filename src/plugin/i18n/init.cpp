@@ -36,8 +36,8 @@ std::string MatchLocale(std::string_view locale, std::string_view language) {
 
 }  // namespace
 
-util::Result<TranslateFunc> Init(const std::function<std::string()>& storedLocale, const Detector& detector) {
-  const auto stored = storedLocale ? storedLocale() : std::string();
+util::Result<TranslateFunc> Init(const std::function<std::string()>& stored_locale, const Detector& detector) {
+  const auto stored = stored_locale ? stored_locale() : std::string();
   if (!stored.empty()) {
     auto func = initWithLocale(stored);
     if (func || !func.error().is<kit::i18n::AssetNotFoundError>()) return func;

@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, 10> SUPPORTED_LOCALES{
 // locale is matched: the supported entry it names (zh_TW, zh_HK and zh_MO name zh_Hant), else
 // its language's default locale, else en_US. Fails only when a catalogue of the build does not
 // load.
-util::Result<TranslateFunc> Init(const std::function<std::string()>& storedLocale, const Detector& detector);
+util::Result<TranslateFunc> Init(const std::function<std::string()>& stored_locale, const Detector& detector);
 
 util::Result<TranslateFunc> initWithLocale(const std::string& locale);
 

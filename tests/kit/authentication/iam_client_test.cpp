@@ -12,8 +12,8 @@ using test::Reply;
 
 class IAMClientTest : public ::testing::Test {
  protected:
-  Client MakeClient(std::string tokenEndpoint = "") {
-    return Client(Config{server_.URL(), std::move(tokenEndpoint), "kc", "secret", "cf", ""}, rest::NewClient());
+  Client MakeClient(std::string token_endpoint = "") {
+    return Client(Config{server_.URL(), std::move(token_endpoint), "kc", "secret", "cf", ""}, rest::NewClient());
   }
 
   test::HttpServer server_;
@@ -54,7 +54,7 @@ TEST_F(IAMClientTest, RefusalsAreClassifiedByTheirCode) {
   struct Case {
     int status;
     std::string body;
-    std::function<bool(const util::Error&)> isType;
+    std::function<bool(const util::Error&)> is_type;
     std::string text;
   };
   const Case cases[] = {
@@ -83,7 +83,7 @@ TEST_F(IAMClientTest, RefusalsAreClassifiedByTheirCode) {
     server_.Enqueue(Reply::Json(c.status, c.body));
     const auto token = client.GetToken(RefreshTokenRequest("r"));
     ASSERT_FALSE(token.ok()) << c.body;
-    EXPECT_TRUE(c.isType(token.error())) << c.body;
+    EXPECT_TRUE(c.is_type(token.error())) << c.body;
     EXPECT_EQ(token.error().text(), c.text);
   }
   EXPECT_EQ(server_.RequestCount(), std::size(cases));
@@ -104,7 +104,7 @@ TEST_F(IAMClientTest, UndecodableAnswersAreErrors) {
   const struct {
     const char* body;
     const char* error;
-  } noToken[] = {
+  } no_token[] = {
       {"{}", "the answer holds no access token"},
       {R"({"access_token":"","refresh_token":"r2","token_type":"Bearer"})", "the answer holds no access token"},
       {R"({"refresh_token":"r2","token_type":"Bearer"})", "the answer holds no access token"},
@@ -112,7 +112,7 @@ TEST_F(IAMClientTest, UndecodableAnswersAreErrors) {
       {R"(["access_token","a"])", "cannot decode the answer: it is not a JSON object"},
       {R"("a.b.c")", "cannot decode the answer: it is not a JSON object"},
   };
-  for (const auto& c : noToken) {
+  for (const auto& c : no_token) {
     server_.Enqueue(Reply::Json(200, c.body));
     const auto token = client.GetToken(RefreshTokenRequest("r"));
     ASSERT_FALSE(token.ok()) << c.body;

@@ -38,7 +38,7 @@ TEST(UAAClient, RefusalsAreClassifiedByTheirCode) {
   const Client client(Config{server.URL(), "cf", ""}, rest::NewClient());
   struct Case {
     std::string body;
-    std::function<bool(const util::Error&)> isType;
+    std::function<bool(const util::Error&)> is_type;
     std::string text;
   };
   const Case cases[] = {
@@ -55,7 +55,7 @@ TEST(UAAClient, RefusalsAreClassifiedByTheirCode) {
     server.Enqueue(Reply::Json(401, c.body));
     const auto token = client.GetToken(RefreshTokenRequest("r"));
     ASSERT_FALSE(token.ok()) << c.body;
-    EXPECT_TRUE(c.isType(token.error())) << c.body;
+    EXPECT_TRUE(c.is_type(token.error())) << c.body;
     EXPECT_EQ(token.error().text(), c.text);
   }
 }

@@ -96,9 +96,9 @@ TEST(KitAssets, LooksUpByPathAndReportsFailures) {
   EXPECT_EQ(names.size(), 10u);
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
-  auto viaBackslash = Asset("i18n\\resources\\de_DE.all.json");
-  ASSERT_TRUE(viaBackslash.ok());
-  EXPECT_EQ(*viaBackslash, *Asset(KitPath("de_DE")));
+  auto via_backslash = Asset("i18n\\resources\\de_DE.all.json");
+  ASSERT_TRUE(via_backslash.ok());
+  EXPECT_EQ(*via_backslash, *Asset(KitPath("de_DE")));
 
   const auto missing = Asset("I18N/resources/de_DE.all.json").error();
   EXPECT_TRUE(missing.is<AssetNotFoundError>());

@@ -18,11 +18,11 @@ namespace vg::kit::plugin::testing {
 class ContextTest : public ::testing::Test {
  protected:
   // The host's main file, and (when not empty) the Cloud Foundry file, then the context.
-  PluginContext& Open(const std::string& mainFile, const std::string& cfFile = "") {
-    test::WriteFile(MainFile(), mainFile);
-    if (!cfFile.empty()) {
+  PluginContext& Open(const std::string& main_file, const std::string& cf_file = "") {
+    test::WriteFile(MainFile(), main_file);
+    if (!cf_file.empty()) {
       std::filesystem::create_directories(dir_.Join(".cf"));
-      test::WriteFile(dir_.Join(".cf/config.json"), cfFile);
+      test::WriteFile(dir_.Join(".cf/config.json"), cf_file);
     }
     context_ = InitPluginContext("vg", [this](const util::Error& err) { errors_.push_back(err.text()); });
     return *context_;

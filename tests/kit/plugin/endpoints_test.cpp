@@ -64,7 +64,7 @@ TEST(Endpoints, ServiceEndpointErrors) {
     const char* service;
     const char* domain;
     const char* region;
-    bool isPrivate;
+    bool is_private;
     const char* want;
   };
   const Case cases[] = {
@@ -74,7 +74,7 @@ TEST(Endpoints, ServiceEndpointErrors) {
        "region is required to get the endpoint of service 'account-management'"},
   };
   for (const auto& c : cases) {
-    const auto got = ServiceEndpoint(c.service, c.domain, c.region, c.isPrivate);
+    const auto got = ServiceEndpoint(c.service, c.domain, c.region, c.is_private);
     ASSERT_FALSE(got.ok()) << c.service;
     EXPECT_EQ(got.error().text(), c.want);
   }

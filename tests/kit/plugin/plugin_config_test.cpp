@@ -22,14 +22,14 @@ class PluginConfigTest : public ::testing::Test {
       test::WriteFile(path_, content);
     }
     config_ =
-        std::make_unique<PluginConfig>(path_, [this](const util::Error& err) { loadErrors_.push_back(err.text()); });
+        std::make_unique<PluginConfig>(path_, [this](const util::Error& err) { load_errors_.push_back(err.text()); });
     return *config_;
   }
 
   test::TempDir dir_;
   std::string path_ = dir_.Join("plugins/vg/config.json");
   std::unique_ptr<PluginConfig> config_;
-  std::vector<std::string> loadErrors_;
+  std::vector<std::string> load_errors_;
 };
 
 int Mode(const std::string& path) {
@@ -42,7 +42,7 @@ TEST_F(PluginConfigTest, MissingFileIsCreatedEmptyInAnOwnerOnlyDirectory) {
   EXPECT_FALSE(config.Exists("anything"));
   EXPECT_EQ(test::ReadFile(path_), "{}");
   EXPECT_EQ(Mode(dir_.Join("plugins/vg")), 0700);
-  EXPECT_TRUE(loadErrors_.empty());
+  EXPECT_TRUE(load_errors_.empty());
 }
 
 TEST_F(PluginConfigTest, NumbersReadAsTextAreTheirShortestDecimalWithoutExponent) {
@@ -144,9 +144,9 @@ TEST_F(PluginConfigTest, ListAndMapGetters) {
   const auto bad = config.GetStringSlice("mixed");
   EXPECT_TRUE(bad.value.empty());
   EXPECT_TRUE(bad.error.is<PluginConfigInvalidTypeError>());
-  const auto badMap = config.GetStringMapString("nested");
-  EXPECT_TRUE(badMap.value.empty());
-  EXPECT_TRUE(badMap.error.is<PluginConfigInvalidTypeError>());
+  const auto bad_map = config.GetStringMapString("nested");
+  EXPECT_TRUE(bad_map.value.empty());
+  EXPECT_TRUE(bad_map.error.is<PluginConfigInvalidTypeError>());
   EXPECT_TRUE(config.GetIntSlice("absent").value.empty());
   EXPECT_FALSE(config.GetIntSlice("absent").error);
 }
@@ -179,8 +179,8 @@ TEST_F(PluginConfigTest, FailedSaveKeepsTheChangeInMemory) {
 TEST_F(PluginConfigTest, FileThatIsNotAnObjectGoesToTheLoadHandlerAndIsNeverOverwritten) {
   auto& config = Open("[1, 2]");
   EXPECT_FALSE(config.Exists("0"));
-  ASSERT_EQ(loadErrors_.size(), 1u);
-  EXPECT_NE(loadErrors_[0].find(path_), std::string::npos) << loadErrors_[0];
+  ASSERT_EQ(load_errors_.size(), 1u);
+  EXPECT_NE(load_errors_[0].find(path_), std::string::npos) << load_errors_[0];
 
   const util::Error err = config.Set("k", "v");
   ASSERT_TRUE(err);

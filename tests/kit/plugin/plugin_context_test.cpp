@@ -68,8 +68,8 @@ TEST_F(ContextTest, PrivateSwitchSelectsThePrivateEndpointsEvenWhenEmpty) {
   EXPECT_EQ(context.ConsoleEndpoint(), "https://private.console.example");
   EXPECT_EQ(context.IAMEndpoints().PublicEndpoint, "https://iam.example");
 
-  auto& publicContext = Open(R"({"IsPrivate": false, "IAMEndpoint": "https://iam.example"})");
-  EXPECT_EQ(publicContext.IAMEndpoint(), "https://iam.example");
+  auto& public_context = Open(R"({"IsPrivate": false, "IAMEndpoint": "https://iam.example"})");
+  EXPECT_EQ(public_context.IAMEndpoint(), "https://iam.example");
 }
 
 TEST_F(ContextTest, GetEndpointByCloudRegionAndNetwork) {

@@ -94,45 +94,45 @@ TEST_F(ClientTest, NoContentWithAndWithoutAResponseValue) {
   nlohmann::json value;
   server.Enqueue(Reply::Empty(204));
   auto request = DeleteRequest(server.URL("/x"));
-  auto withValue = client.Do(request, ResponseValue::Json(value), nullptr);
-  EXPECT_TRUE(withValue.Err.is<EmptyResponseBodyError>());
-  EXPECT_EQ(withValue.Err.text(), "empty response body");
-  EXPECT_EQ(withValue.Err.detail(), ErrEmptyResponseBody().detail());
+  auto with_value = client.Do(request, ResponseValue::Json(value), nullptr);
+  EXPECT_TRUE(with_value.Err.is<EmptyResponseBodyError>());
+  EXPECT_EQ(with_value.Err.text(), "empty response body");
+  EXPECT_EQ(with_value.Err.detail(), ErrEmptyResponseBody().detail());
 
   server.Enqueue(Reply::Empty(204));
-  auto withoutValue = client.Do(request, nullptr, nullptr);
-  EXPECT_FALSE(withoutValue.Err);
-  EXPECT_EQ(withoutValue.Response->StatusCode, 204);
+  auto without_value = client.Do(request, nullptr, nullptr);
+  EXPECT_FALSE(without_value.Err);
+  EXPECT_EQ(without_value.Response->StatusCode, 204);
 }
 
 TEST_F(ClientTest, ErrorStatuses) {
   auto request = GetRequest(server.URL("/x"));
-  nlohmann::json errorBody;
+  nlohmann::json error_body;
 
   // A body that is not JSON gives ErrorResponse even when an error value was offered.
   server.Enqueue(Reply{500, {}, "<html>oops</html>", "text/html"});
-  auto notJson = client.Do(request, nullptr, ResponseValue::Json(errorBody));
-  ASSERT_TRUE(notJson.Err.is<ErrorResponse>());
-  EXPECT_EQ(notJson.Err.text(), "Error response from server. Status code: 500; message: <html>oops</html>");
-  EXPECT_EQ(notJson.Response->StatusCode, 500);
+  auto not_json = client.Do(request, nullptr, ResponseValue::Json(error_body));
+  ASSERT_TRUE(not_json.Err.is<ErrorResponse>());
+  EXPECT_EQ(not_json.Err.text(), "Error response from server. Status code: 500; message: <html>oops</html>");
+  EXPECT_EQ(not_json.Response->StatusCode, 500);
 
   // A JSON body without an error value: the message is the body exactly.
   server.Enqueue(Reply::Json(400, R"({"errors": [1]})"));
-  auto noErrV = client.Do(request, nullptr, nullptr);
-  ASSERT_TRUE(noErrV.Err.is<ErrorResponse>());
-  EXPECT_EQ(noErrV.Err.as<ErrorResponse>()->StatusCode, 400);
-  EXPECT_EQ(noErrV.Err.as<ErrorResponse>()->Message, R"({"errors": [1]})");
+  auto no_err_v = client.Do(request, nullptr, nullptr);
+  ASSERT_TRUE(no_err_v.Err.is<ErrorResponse>());
+  EXPECT_EQ(no_err_v.Err.as<ErrorResponse>()->StatusCode, 400);
+  EXPECT_EQ(no_err_v.Err.as<ErrorResponse>()->Message, R"({"errors": [1]})");
 
   // Decoded into the error value: no error, the caller looks at the status.
   server.Enqueue(Reply::Json(400, R"({"error":"invalid_grant"})"));
-  auto decoded = client.Do(request, nullptr, ResponseValue::Json(errorBody));
+  auto decoded = client.Do(request, nullptr, ResponseValue::Json(error_body));
   EXPECT_FALSE(decoded.Err);
   EXPECT_EQ(decoded.Response->StatusCode, 400);
-  EXPECT_EQ(errorBody["error"], "invalid_grant");
+  EXPECT_EQ(error_body["error"], "invalid_grant");
 
   // An empty error body is never decoded.
   server.Enqueue(Reply::Empty(404));
-  auto empty = client.Do(request, nullptr, ResponseValue::Json(errorBody));
+  auto empty = client.Do(request, nullptr, ResponseValue::Json(error_body));
   EXPECT_EQ(empty.Err.text(), "Error response from server. Status code: 404; message: ");
 }
 

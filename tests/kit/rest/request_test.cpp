@@ -147,16 +147,16 @@ TEST(Request, MultipartBody) {
 }
 
 TEST(Request, BuildErrors) {
-  auto badURL = GetRequest("http://h:x/");
-  badURL.Query("a", "b");
-  EXPECT_EQ(badURL.Build().error().text(), R"(parse "http://h:x/": invalid port ":x" after host)");
+  auto bad_url = GetRequest("http://h:x/");
+  bad_url.Query("a", "b");
+  EXPECT_EQ(bad_url.Build().error().text(), R"(parse "http://h:x/": invalid port ":x" after host)");
 
-  auto badMethod = NewRequest("http://h/");
-  badMethod.Method("GE T");
-  EXPECT_EQ(badMethod.Build().error().text(), R"(invalid method "GE T")");
+  auto bad_method = NewRequest("http://h/");
+  bad_method.Method("GE T");
+  EXPECT_EQ(bad_method.Build().error().text(), R"(invalid method "GE T")");
 
-  auto noMethod = NewRequest("http://h/");
-  EXPECT_EQ(MustBuild(noMethod).Method, "GET");
+  auto no_method = NewRequest("http://h/");
+  EXPECT_EQ(MustBuild(no_method).Method, "GET");
 }
 
 }  // namespace

@@ -214,23 +214,23 @@ TEST_F(TransportTest, Redirects) {
 TEST_F(TransportTest, RedirectsOutOfTheOrigin) {
   ScopedEnv trust({{"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}});
   HttpServer secure(HttpServer::Tls("server"));
-  HttpServer otherPort(HttpServer::Tls("server"));
+  HttpServer other_port(HttpServer::Tls("server"));
   HttpServer plain;
-  auto withCredentials = [](Request request) {
+  auto with_credentials = [](Request request) {
     request.Set("Authorization", "Bearer t").Set("Cookie", "s=1");
     return request;
   };
 
   // Same host, another port: followed, without the credentials.
-  secure.Enqueue(Reply::Empty(302).With("Location", otherPort.URL("/elsewhere")));
-  ASSERT_TRUE(Send(withCredentials(GetRequest(secure.URL("/a")))).ok());
-  EXPECT_EQ(otherPort.LastRequest().Path, "/elsewhere");
-  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Authorization"));
-  EXPECT_FALSE(otherPort.LastRequest().HasHeader("Cookie"));
+  secure.Enqueue(Reply::Empty(302).With("Location", other_port.URL("/elsewhere")));
+  ASSERT_TRUE(Send(with_credentials(GetRequest(secure.URL("/a")))).ok());
+  EXPECT_EQ(other_port.LastRequest().Path, "/elsewhere");
+  EXPECT_FALSE(other_port.LastRequest().HasHeader("Authorization"));
+  EXPECT_FALSE(other_port.LastRequest().HasHeader("Cookie"));
 
   // From https to plain http: refused, and the plain listener hears nothing.
   secure.Enqueue(Reply::Empty(302).With("Location", plain.URL("/clear")));
-  auto down = Send(withCredentials(GetRequest(secure.URL("/b"))));
+  auto down = Send(with_credentials(GetRequest(secure.URL("/b"))));
   ASSERT_FALSE(down.ok());
   EXPECT_EQ(down.error().text(), "Get \"" + secure.URL("/b") + "\": refused to follow the redirect to \"" +
                                      plain.URL("/clear") + "\": it leaves https for plain http");
@@ -238,17 +238,17 @@ TEST_F(TransportTest, RedirectsOutOfTheOrigin) {
 
   // A request kept to its origin: a 307 elsewhere is not re-posted; within the origin it is.
   auto kept = [&](std::string url) {
-    auto post = withCredentials(PostRequest(std::move(url)));
+    auto post = with_credentials(PostRequest(std::move(url)));
     post.Body("grant=secret").Redirects(RedirectScope::kSameOrigin);
     return Send(std::move(post));
   };
-  const std::size_t before = otherPort.RequestCount();
-  secure.Enqueue(Reply::Empty(307).With("Location", otherPort.URL("/token")));
+  const std::size_t before = other_port.RequestCount();
+  secure.Enqueue(Reply::Empty(307).With("Location", other_port.URL("/token")));
   auto away = kept(secure.URL("/token"));
   ASSERT_FALSE(away.ok());
   EXPECT_EQ(away.error().text(), "Post \"" + secure.URL("/token") + "\": refused to follow the redirect to \"" +
-                                     otherPort.URL("/token") + "\": the request may not leave its origin");
-  EXPECT_EQ(otherPort.RequestCount(), before);
+                                     other_port.URL("/token") + "\": the request may not leave its origin");
+  EXPECT_EQ(other_port.RequestCount(), before);
   secure.Enqueue(Reply::Empty(307).With("Location", "/token2"));
   ASSERT_TRUE(kept(secure.URL("/token")).ok());
   EXPECT_EQ(secure.LastRequest().Path, "/token2");

@@ -14,10 +14,10 @@ namespace {
 using testing::ColorScope;
 using testing::StringUI;
 
-PromptOptions With(bool required, bool noLoop) {
+PromptOptions With(bool required, bool no_loop) {
   PromptOptions options;
   options.Required = required;
-  options.NoLoop = noLoop;
+  options.NoLoop = no_loop;
   return options;
 }
 

@@ -164,7 +164,7 @@ TEST(Console, ColoursFollowTheConsoleUnlessTheSettingDecides) {
   const struct {
     const char* current;
     const char* older;
-    const char* noColor;
+    const char* no_color;
     const char* term;
     bool console;
     const char* printed;
@@ -184,10 +184,10 @@ TEST(Console, ColoursFollowTheConsoleUnlessTheSettingDecides) {
   };
   for (const auto& c : cases) {
     const std::string label = std::string(c.current ? c.current : "-") + "/" + (c.older ? c.older : "-") + "/" +
-                              (c.noColor ? c.noColor : "-") + "/" + c.term;
+                              (c.no_color ? c.no_color : "-") + "/" + c.term;
     auto body = [&] {
       SetColorEnv(c.current, c.older);
-      c.noColor ? setenv("NO_COLOR", c.noColor, 1) : unsetenv("NO_COLOR");
+      c.no_color ? setenv("NO_COLOR", c.no_color, 1) : unsetenv("NO_COLOR");
       setenv("TERM", c.term, 1);
       SayOk();
     };

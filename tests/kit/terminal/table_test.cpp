@@ -103,14 +103,14 @@ TEST(Table, TrailingLineFeedAndShortRows) {
 TEST(Table, EastAsianModeWidensAmbiguousCharacters) {
   ColorScope off(false);
   std::string printed[2];
-  for (bool eastAsian : {false, true}) {
-    util::SetEastAsianModeForTesting(eastAsian);
+  for (bool east_asian : {false, true}) {
+    util::SetEastAsianModeForTesting(east_asian);
     std::ostringstream out;
     auto table = NewTable(out, {"", ""});
     table->Add({"\xce\xb1", "x"});  // Greek alpha: ambiguous width
     table->Add({"ab", "y"});
     table->Print();
-    printed[eastAsian] = out.str();
+    printed[east_asian] = out.str();
   }
   util::SetEastAsianModeForTesting(std::nullopt);
   EXPECT_EQ(printed[0], std::string(8, ' ') + "\n\xce\xb1    x   \nab   y   \n");

@@ -22,7 +22,7 @@ TEST(Translation, TraceTextsAreTranslated) {
   });
   std::ostringstream out;
   auto previous = SetLogger(std::make_shared<StreamLogger>(out));
-  test::ScopedEnv noProxy({{"HTTP_PROXY", std::nullopt}, {"http_proxy", std::nullopt}});
+  test::ScopedEnv no_proxy({{"HTTP_PROXY", std::nullopt}, {"http_proxy", std::nullopt}});
   test::HttpServer server;
   auto request = rest::GetRequest(server.URL("/")).Build();
   ASSERT_TRUE(request.ok());

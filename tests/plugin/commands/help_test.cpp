@@ -48,9 +48,9 @@ class HelpTest : public ::testing::Test {
     i18n::SetT(nullptr);
   }
 
-  Outcome Run(const Words& words, const std::string& cliName = "kavexcloud") {
+  Outcome Run(const Words& words, const std::string& cli_name = "kavexcloud") {
     cli::SetHelp(cli::DefaultHelpSettings());  // each run installs the plug-in's printer afresh
-    initCustomizedHelp([cliName] { return cliName; });
+    initCustomizedHelp([cli_name] { return cli_name; });
     cli::App app;
     app.Name = "${COMMAND_NAME} vg";
     app.Usage = i18n::T("Manage Velora Gateway service");
@@ -58,12 +58,12 @@ class HelpTest : public ::testing::Test {
     app.Commands = metadata::GetCLICommands();
     for (auto& command : app.Commands) {
       command.Action = [this](cli::Context&) {
-        ++handlerRuns;
+        ++handler_runs;
         return util::Error();
       };
     }
-    app.Commands.back().Action = [cliName](cli::Context& c) {
-      return HelpCommand{[cliName] { return cliName; }}.Run(c);
+    app.Commands.back().Action = [cli_name](cli::Context& c) {
+      return HelpCommand{[cli_name] { return cli_name; }}.Run(c);
     };
     std::ostringstream out, errOut;
     app.Writer = &out;
@@ -78,7 +78,7 @@ class HelpTest : public ::testing::Test {
     return o;
   }
 
-  int handlerRuns = 0;
+  int handler_runs = 0;
 
  private:
   cli::HelpSettings saved_;
@@ -87,7 +87,7 @@ class HelpTest : public ::testing::Test {
 TEST_F(HelpTest, PagesMatchTheGoldenFilesByteForByte) {
   struct Case {
     Words words;
-    std::string cliName;
+    std::string cli_name;
     const char* golden;
   };
   const Case cases[] = {
@@ -104,12 +104,12 @@ TEST_F(HelpTest, PagesMatchTheGoldenFilesByteForByte) {
       {{"help", "help"}, "kavexcloud", "help.txt"},
   };
   for (const auto& c : cases) {
-    auto o = Run(c.words, c.cliName);
+    auto o = Run(c.words, c.cli_name);
     EXPECT_FALSE(o.err) << c.golden;
     EXPECT_EQ(o.out, test::Golden(std::string("help/en_US/") + c.golden)) << c.golden;
     EXPECT_EQ(o.errOut, "");
   }
-  EXPECT_EQ(handlerRuns, 0);
+  EXPECT_EQ(handler_runs, 0);
 }
 
 TEST_F(HelpTest, VersionLineNamesTheHostCommand) {

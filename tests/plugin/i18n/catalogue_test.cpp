@@ -39,10 +39,10 @@ Texts Load(const Kind& kind, std::string_view locale) {
   EXPECT_TRUE(doc.is_array()) << path << " is not a JSON array";
   Texts texts;
   for (const auto& e : doc.is_array() ? doc : nlohmann::json::array()) {
-    const bool wellFormed = e.is_object() && e.size() == 2 && e.contains("id") && e["id"].is_string() &&
-                            e.contains("translation") && e["translation"].is_string();
-    EXPECT_TRUE(wellFormed) << path << ": " << e.dump();
-    if (wellFormed) texts.emplace_back(e["id"], e["translation"]);
+    const bool well_formed = e.is_object() && e.size() == 2 && e.contains("id") && e["id"].is_string() &&
+                             e.contains("translation") && e["translation"].is_string();
+    EXPECT_TRUE(well_formed) << path << ": " << e.dump();
+    if (well_formed) texts.emplace_back(e["id"], e["translation"]);
   }
   return texts;
 }
@@ -66,17 +66,17 @@ TEST(Catalogues, EveryLocaleHoldsExactlyTheEnglishIdsWithTheirPlaceholders) {
   for (const auto& kind : kKinds) {
     const auto english = Load(kind, "en_US");
     ASSERT_EQ(english.size(), kind.ids) << kind.name;
-    std::map<std::string, std::string> englishText(english.begin(), english.end());
-    ASSERT_EQ(englishText.size(), kind.ids) << kind.name << ": an id appears twice";
+    std::map<std::string, std::string> english_text(english.begin(), english.end());
+    ASSERT_EQ(english_text.size(), kind.ids) << kind.name << ": an id appears twice";
 
     for (const auto locale : SUPPORTED_LOCALES) {
       SCOPED_TRACE(kind.name + " " + std::string(locale));
       const auto texts = Load(kind, locale);
-      std::map<std::string, std::string> byId(texts.begin(), texts.end());
-      EXPECT_EQ(byId.size(), texts.size()) << "an id appears twice";
-      for (const auto& [id, text] : byId) {
-        const auto en = englishText.find(id);
-        if (en == englishText.end()) {
+      std::map<std::string, std::string> by_id(texts.begin(), texts.end());
+      EXPECT_EQ(by_id.size(), texts.size()) << "an id appears twice";
+      for (const auto& [id, text] : by_id) {
+        const auto en = english_text.find(id);
+        if (en == english_text.end()) {
           ADD_FAILURE() << "id not in the English file: " << id;
           continue;
         }
@@ -90,7 +90,7 @@ TEST(Catalogues, EveryLocaleHoldsExactlyTheEnglishIdsWithTheirPlaceholders) {
           EXPECT_NE(text, en->second) << "untranslated: " << id;
         }
       }
-      for (const auto& [id, text] : englishText) EXPECT_TRUE(byId.contains(id)) << "missing: " << id;
+      for (const auto& [id, text] : english_text) EXPECT_TRUE(by_id.contains(id)) << "missing: " << id;
     }
   }
 }

@@ -15,18 +15,18 @@ namespace {
 using test::TempDir;
 
 struct Environment {
-  std::string storedLocale;  // empty: no host configuration file
-  std::optional<std::string> lcAll, lang;
+  std::string stored_locale;  // empty: no host configuration file
+  std::optional<std::string> lc_all, lang;
 };
 
 nlohmann::json Handshake(const Environment& e) {
   TempDir home;
-  if (!e.storedLocale.empty()) {
-    test::WriteFile(home.Join("config.json"), nlohmann::json{{"Locale", e.storedLocale}}.dump());
+  if (!e.stored_locale.empty()) {
+    test::WriteFile(home.Join("config.json"), nlohmann::json{{"Locale", e.stored_locale}}.dump());
   }
   const auto r = test::RunVgCli({"SendMetadata"}, test::WithEnv({{"KAVEXCLOUD_CONFIG_HOME", home.path()},
                                                                  {"HOME", home.path()},
-                                                                 {"LC_ALL", e.lcAll},
+                                                                 {"LC_ALL", e.lc_all},
                                                                  {"LC_MESSAGES", std::nullopt},
                                                                  {"LANG", e.lang}}));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -53,9 +53,9 @@ void ExpectLocale(const nlohmann::json& doc, std::string_view locale) {
             "${COMMAND_NAME} vg connection-create GATEWAY_ID --name NAME --network-id NETWORK_ID --network-type "
             "NETWORK_TYPE --network-account-id ACCOUNT_ID [--output json]");
   EXPECT_EQ(create["Alias"], "cc");
-  const auto& accountFlag = create["Flags"][3];
-  EXPECT_EQ(accountFlag["Name"], "network-account-id");
-  EXPECT_EQ(accountFlag["Description"],
+  const auto& account_flag = create["Flags"][3];
+  EXPECT_EQ(account_flag["Name"], "network-account-id");
+  EXPECT_EQ(account_flag["Description"],
             CatalogueText(locale,
                           "ID of account to connect to classic connection. Only used with 'classic' type "
                           "when account of connection is different than gateway's account."));
@@ -94,7 +94,7 @@ TEST(HandshakeLocale, FollowsTheEnvironmentWithoutAStoredLocale) {
       {{"nl_NL", std::nullopt, std::nullopt}, "en_US"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.env.storedLocale + "/" + c.env.lcAll.value_or("-") + "/" + c.env.lang.value_or("-"));
+    SCOPED_TRACE(c.env.stored_locale + "/" + c.env.lc_all.value_or("-") + "/" + c.env.lang.value_or("-"));
     ExpectLocale(Handshake(c.env), c.locale);
   }
 }

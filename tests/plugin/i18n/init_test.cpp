@@ -123,7 +123,7 @@ TEST_F(InitTest, CrossAccountWarningIsTranslatedInEveryLocale) {
     Start(std::string(locale), FakeDetector("", ""));
     const auto header = T("Cross Account Warning Header");
     const auto message = T("Cross Account Creation Warning Message");
-    const auto classicAccount =
+    const auto classic_account =
         T("ID of account to connect to classic connection. Only used with 'classic' type "
           "when account of connection is different than gateway's account.");
     EXPECT_NE(header, "Cross Account Warning Header");
@@ -132,8 +132,8 @@ TEST_F(InitTest, CrossAccountWarningIsTranslatedInEveryLocale) {
     EXPECT_EQ(message.find("Be aware"), std::string::npos);
     EXPECT_TRUE(message.ends_with(std::string(kVpcSecurityDocsURL) + " ")) << message;
     EXPECT_EQ(message.find("${"), std::string::npos);
-    EXPECT_EQ(classicAccount.find("Only used with"), std::string::npos) << classicAccount;
-    EXPECT_NE(classicAccount.find("'classic'"), std::string::npos) << classicAccount;
+    EXPECT_EQ(classic_account.find("Only used with"), std::string::npos) << classic_account;
+    EXPECT_NE(classic_account.find("'classic'"), std::string::npos) << classic_account;
   }
 }
 

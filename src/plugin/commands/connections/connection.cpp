@@ -47,9 +47,9 @@ namespace cc = client::connection;
 
 // The IDs of the command line for a progress line. Connection names and IDs may be chosen by
 // the owner of another account, so they reach the terminal made safe.
-i18n::TemplateData Ids(const std::string& gatewayID, const std::string& connectionID = {}) {
-  i18n::TemplateData data{{"GatewayID", utils::EntityName(gatewayID)}};
-  if (!connectionID.empty()) data.emplace("ConnectionID", utils::EntityName(connectionID));
+i18n::TemplateData Ids(const std::string& gateway_id, const std::string& connection_id = {}) {
+  i18n::TemplateData data{{"GatewayID", utils::EntityName(gateway_id)}};
+  if (!connection_id.empty()) data.emplace("ConnectionID", utils::EntityName(connection_id));
   return data;
 }
 
@@ -97,19 +97,19 @@ Connection NewConnection(kit::plugin::PluginContext& context, kit::terminal::UI&
 
 util::Error Connection::List(cli::Context& c) {
   if (auto err = NeedArguments(c, 1)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
     utils::SayProgress(
         UI, Context,
         "Listing connections for gateway {{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
-        Ids(gatewayID));
+        Ids(gateway_id));
   }
 
   auto all = utils::CollectPages(
       [&](const std::string& start) {
         return Client->GetVeloraGatewaysGatewayIDConnections(
-            {.GatewayID = gatewayID, .Start = start, .Version = Version});
+            {.GatewayID = gateway_id, .Start = start, .Version = Version});
       },
       &models::GetVeloraGatewaysGatewayIDConnectionsOKBody::Connections);
   if (!all) {
@@ -129,38 +129,38 @@ util::Error Connection::List(cli::Context& c) {
 
 util::Error Connection::Get(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const std::string& id = c.Args()[1];
   const bool json = utils::IsJSONOutput(c);
   if (!json) {
     utils::SayProgress(UI, Context,
                        "Listing Connection for gateway {{.GatewayID}} and connection {{.ConnectionID}} under account "
                        "{{.AccountName}} as user {{.Username}}...",
-                       Ids(gatewayID, id));
+                       Ids(gateway_id, id));
   }
-  auto got = Client->GetVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
+  auto got = Client->GetVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gateway_id, .ID = id, .Version = Version});
   if (!got) return utils::FailGotError(got.error(), UI);
   return Show(UI, got->Payload, json);
 }
 
 util::Error Connection::Create(cli::Context& c) {
   if (auto err = NeedArguments(c, 1)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const auto name = utils::GetName(c);
-  const std::string networkID = utils::GetNetworkId(c);
-  const auto networkType = utils::GetNetworkType(c);
-  const std::string networkAccountID = utils::GetNetworkAccountID(c);
+  const std::string network_id = utils::GetNetworkId(c);
+  const auto network_type = utils::GetNetworkType(c);
+  const std::string network_account_id = utils::GetNetworkAccountID(c);
   const bool json = utils::IsJSONOutput(c);
   if (!name) return utils::FailWithError(name.error().text(), UI);
-  if (!networkType) return utils::FailWithError(networkType.error().text(), UI);
+  if (!network_type) return utils::FailWithError(network_type.error().text(), UI);
 
-  if (!networkID.empty() || !networkAccountID.empty()) {
-    auto gatewayAccount = ReadGatewayAccount(Context, UI, gatewayID, Version);
-    if (!gatewayAccount) return utils::FailGotError(gatewayAccount.error(), UI);
-    if (IsCrossAccount(*gatewayAccount, networkID, networkAccountID)) {
+  if (!network_id.empty() || !network_account_id.empty()) {
+    auto gateway_account = ReadGatewayAccount(Context, UI, gateway_id, Version);
+    if (!gateway_account) return utils::FailGotError(gateway_account.error(), UI);
+    if (IsCrossAccount(*gateway_account, network_id, network_account_id)) {
       // With JSON output, standard output carries the one document: the dialogue goes to the error stream.
-      const auto onErrOut = json ? UI.OnErrOut() : nullptr;
-      kit::terminal::UI& dialogue = onErrOut ? *onErrOut : UI;
+      const auto on_err_out = json ? UI.OnErrOut() : nullptr;
+      kit::terminal::UI& dialogue = on_err_out ? *on_err_out : UI;
       dialogue.Warn(T("Cross Account Warning Header"));
       dialogue.Say(T("Cross Account Creation Warning Message"));
       if (auto answer = Confirmed(dialogue, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
@@ -171,13 +171,13 @@ util::Error Connection::Create(cli::Context& c) {
     utils::SayProgress(UI, Context,
                        "Creating connection for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
                        "{{.Username}}...",
-                       Ids(gatewayID));
+                       Ids(gateway_id));
   }
   auto created = Client->PostVeloraGatewaysGatewayIDConnections({.Body = {.Name = *name,
-                                                                          .NetworkAccountID = networkAccountID,
-                                                                          .NetworkID = networkID,
-                                                                          .NetworkType = *networkType},
-                                                                 .GatewayID = gatewayID,
+                                                                          .NetworkAccountID = network_account_id,
+                                                                          .NetworkID = network_id,
+                                                                          .NetworkType = *network_type},
+                                                                 .GatewayID = gateway_id,
                                                                  .Version = Version});
   if (!created) return utils::FailGotError(created.error(), UI);
   return Show(UI, created->Payload, json);
@@ -185,7 +185,7 @@ util::Error Connection::Create(cli::Context& c) {
 
 util::Error Connection::Delete(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const std::string& id = c.Args()[1];
   if (!c.Bool("force")) {
     const auto question = T("This will delete connection {{.ConnectionID}} and cannot be undone. Continue [y/N] ?",
@@ -196,9 +196,9 @@ util::Error Connection::Delete(cli::Context& c) {
       UI, Context,
       "Deleting connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
       "{{.Username}}...",
-      Ids(gatewayID, id));
+      Ids(gateway_id, id));
   auto deleted =
-      Client->DeleteVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gatewayID, .ID = id, .Version = Version});
+      Client->DeleteVeloraGatewaysGatewayIDConnectionsID({.GatewayID = gateway_id, .ID = id, .Version = Version});
   if (!deleted) return utils::FailGotError(deleted.error(), UI);
   UI.Ok();
   UI.Say(T("Connection {{.ConnectionID}} is deleted.", {{"ConnectionID", util::SafeText(id)}}));
@@ -207,7 +207,7 @@ util::Error Connection::Delete(cli::Context& c) {
 
 util::Error Connection::Set(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const std::string& id = c.Args()[1];
   // The usage line shows the name in brackets, yet an update without one has nothing to change.
   const auto name = utils::GetName(c);
@@ -218,23 +218,23 @@ util::Error Connection::Set(cli::Context& c) {
         UI, Context,
         "Updating connection {{.ConnectionID}} on gateway {{.GatewayID}} under account {{.AccountName}} as user "
         "{{.Username}}...",
-        Ids(gatewayID, id));
+        Ids(gateway_id, id));
   }
   auto updated = Client->PatchVeloraGatewaysGatewayIDConnectionsID(
-      {.Body = {.Name = *name}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+      {.Body = {.Name = *name}, .GatewayID = gateway_id, .ID = id, .Version = Version});
   if (!updated) return utils::FailGotError(updated.error(), UI);
   return Show(UI, updated->Payload, json);
 }
 
 util::Error Connection::Approve(cli::Context& c) {
   if (auto err = NeedArguments(c, 2)) return err;
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   // The owner is shown where the request comes from before being asked to let it in.
-  auto account = ReadGatewayAccount(Context, UI, gatewayID, Version);
+  auto account = ReadGatewayAccount(Context, UI, gateway_id, Version);
   if (!account) return utils::FailGotError(account.error(), UI);
   UI.Warn(T("Approval Warning Header"));
   UI.Say(T("Approval Warning Message",
-           {{"AccountID", util::SafeText(*account)}, {"GatewayID", util::SafeText(gatewayID)}}));
+           {{"AccountID", util::SafeText(*account)}, {"GatewayID", util::SafeText(gateway_id)}}));
   if (auto answer = Confirmed(UI, T("Approval Warning Confirmation")); !answer.proceed) return answer.result;
 
   return Answer(c, "approve",
@@ -253,11 +253,11 @@ util::Error Connection::Reject(cli::Context& c) {
 
 util::Error Connection::Answer(cli::Context& c, const std::string& action, std::string_view progress,
                                std::string_view submitted) {
-  const std::string& gatewayID = c.Args()[0];
+  const std::string& gateway_id = c.Args()[0];
   const std::string& id = c.Args()[1];
-  utils::SayProgress(UI, Context, progress, Ids(gatewayID, id));
+  utils::SayProgress(UI, Context, progress, Ids(gateway_id, id));
   auto done = Client->PostVeloraGatewaysGatewayIDConnectionsIDActions(
-      {.Body = {.Action = action}, .GatewayID = gatewayID, .ID = id, .Version = Version});
+      {.Body = {.Action = action}, .GatewayID = gateway_id, .ID = id, .Version = Version});
   if (!done) return utils::FailGotError(done.error(), UI);
   UI.Ok();
   UI.Say(T(submitted, {{"ConnectionID", util::SafeText(id)}}));

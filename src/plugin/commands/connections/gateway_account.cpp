@@ -15,17 +15,17 @@ std::string AccountOf(const std::string& crn) {
 }  // namespace
 
 util::Result<std::string> ReadGatewayAccount(kit::plugin::PluginContext& context, kit::terminal::UI& ui,
-                                             const std::string& gatewayID, const std::string& version) {
+                                             const std::string& gateway_id, const std::string& version) {
   auto gateways = gateways::NewGateway(context, ui);
-  auto gateway = gateways.Client->GetVeloraGatewaysID({.ID = gatewayID, .Version = version});
+  auto gateway = gateways.Client->GetVeloraGatewaysID({.ID = gateway_id, .Version = version});
   if (!gateway) return gateway.error();
   return AccountOf(gateway->Payload.Crn);
 }
 
-bool IsCrossAccount(const std::string& gatewayAccount, const std::string& networkID,
-                    const std::string& networkAccountID) {
-  if (!networkID.empty() && AccountOf(networkID) != gatewayAccount) return true;
-  return !networkAccountID.empty() && networkAccountID != gatewayAccount;
+bool IsCrossAccount(const std::string& gateway_account, const std::string& network_id,
+                    const std::string& network_account_id) {
+  if (!network_id.empty() && AccountOf(network_id) != gateway_account) return true;
+  return !network_account_id.empty() && network_account_id != gateway_account;
 }
 
 }  // namespace vg::plugin::commands::connections

@@ -11,14 +11,14 @@
 
 namespace vg::plugin::commands::connections {
 
-// The account in the CRN of gateway `gatewayID`, "" when the CRN names none; the service's
+// The account in the CRN of gateway `gateway_id`, "" when the CRN names none; the service's
 // error when the gateway cannot be read.
 util::Result<std::string> ReadGatewayAccount(kit::plugin::PluginContext& context, kit::terminal::UI& ui,
-                                             const std::string& gatewayID, const std::string& version);
+                                             const std::string& gateway_id, const std::string& version);
 
-// A network named by CRN (`networkID`) whose account is not the gateway's, or a network account
+// A network named by CRN (`network_id`) whose account is not the gateway's, or a network account
 // given outright that is not the gateway's.
-bool IsCrossAccount(const std::string& gatewayAccount, const std::string& networkID,
-                    const std::string& networkAccountID);
+bool IsCrossAccount(const std::string& gateway_account, const std::string& network_id,
+                    const std::string& network_account_id);
 
 }  // namespace vg::plugin::commands::connections

@@ -147,7 +147,7 @@ util::Error Gateway::Create(cli::Context& c) {
   const auto routing = utils::GetRouting(c);
   const auto location = utils::GetLocation(c);
   const auto name = utils::GetName(c);
-  const std::string resourceGroupID = utils::GetResourceGroupID(c);
+  const std::string resource_group_id = utils::GetResourceGroupID(c);
   const bool json = utils::IsJSONOutput(c);
 
   if (!routing) return utils::FailWithError(routing.error().text(), UI);
@@ -160,8 +160,8 @@ util::Error Gateway::Create(cli::Context& c) {
     utils::SayProgress(UI, Context, "Creating gateway under account {{.AccountName}} as user {{.Username}}...");
 
   gw::PostVeloraGatewaysBody body{.Global = *routing, .Location = *location, .Name = *name};
-  if (!resourceGroupID.empty()) {
-    body.ResourceGroup = gw::PostVeloraGatewaysParamsBodyResourceGroup{.ID = resourceGroupID};
+  if (!resource_group_id.empty()) {
+    body.ResourceGroup = gw::PostVeloraGatewaysParamsBodyResourceGroup{.ID = resource_group_id};
   } else if (Context.HasTargetedResourceGroup()) {
     body.ResourceGroup = gw::PostVeloraGatewaysParamsBodyResourceGroup{.ID = Context.CurrentResourceGroup().GUID};
   }
@@ -174,11 +174,11 @@ util::Error Gateway::Create(cli::Context& c) {
 util::Error Gateway::Delete(cli::Context& c) {
   if (c.NArg() != 1) return GatewayIDRequired();
   const std::string id = c.Args()[0];
-  const std::string safeID = util::SafeText(id);
+  const std::string safe_id = util::SafeText(id);
 
   if (!c.Bool("force")) {
     auto confirmed = UI.Confirm(
-        T("This will delete gateway {{.GatewayID}} and cannot be undone. Continue [y/N] ?", {{"GatewayID", safeID}}));
+        T("This will delete gateway {{.GatewayID}} and cannot be undone. Continue [y/N] ?", {{"GatewayID", safe_id}}));
     if (!confirmed) return cli::NewExitError(confirmed.error().text(), 1);
     if (!*confirmed) {
       UI.Say(T("Aborted."));
@@ -192,7 +192,7 @@ util::Error Gateway::Delete(cli::Context& c) {
   auto deleted = Client->DeleteVeloraGatewaysID({.ID = id, .Version = Version});
   if (!deleted) return utils::FailGotError(deleted.error(), UI);
   UI.Ok();
-  UI.Say(T("Gateway {{.GatewayID}} is deleted.", {{"GatewayID", safeID}}));
+  UI.Say(T("Gateway {{.GatewayID}} is deleted.", {{"GatewayID", safe_id}}));
   return {};
 }
 

@@ -9,7 +9,7 @@ TEST(IsCrossAccount, ComparesEveryGivenNetworkReferenceWithTheGatewaysAccount) {
   const std::string own = "crn:v1:public:is:us-south:a/abc::vpc:r1";
   const std::string other = "crn:v1:public:is:us-south:a/xyz::vpc:r1";
   const struct {
-    std::string gatewayAccount, networkID, networkAccountID;
+    std::string gateway_account, networkID, network_account_id;
     bool cross;
   } cases[] = {
       {"abc", own, "", false},
@@ -25,8 +25,8 @@ TEST(IsCrossAccount, ComparesEveryGivenNetworkReferenceWithTheGatewaysAccount) {
       {"abc", "", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsCrossAccount(c.gatewayAccount, c.networkID, c.networkAccountID), c.cross)
-        << c.gatewayAccount << " / " << c.networkID << " / " << c.networkAccountID;
+    EXPECT_EQ(IsCrossAccount(c.gateway_account, c.networkID, c.network_account_id), c.cross)
+        << c.gateway_account << " / " << c.networkID << " / " << c.network_account_id;
   }
 }
 
