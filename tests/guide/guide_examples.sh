@@ -33,7 +33,7 @@ if [ $status -ne 0 ] || [ -z "$stop" ]; then
 fi
 for word in help locations location gateway-create gateways gateway gateway-update connection-create connections \
   connection-approve connection connection-update connection-reject connection-delete gateway-delete; do
-  grep -q "^\$ .*kavexcloud vg $word\b" "$scratch/try.out" || fail "the tour does not run '$word'"
+  grep -qE "^\\$ .*kavexcloud vg $word( |\$)" "$scratch/try.out" || fail "the tour does not run '$word'"
 done
 sed -n '/^export /p' "$scratch/try.out" >"$scratch/paste"
 [ "$(wc -l <"$scratch/paste")" -eq 4 ] || fail "scripts/try --keep printed no four export lines"
