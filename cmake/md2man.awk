@@ -91,11 +91,20 @@ function trim(s) {
   return s
 }
 
+# A paragraph or list item is gathered whole first, so that a code span or bold text may run
+# across the guide's line breaks.
+function flush_para() {
+  if (para == "") return
+  print (paratype == "li" ? ".IP \\(bu 2" : ".PP")
+  emit(inline(para))
+  para = ""
+}
+
 function end_block() {
   if (rows) flush_table()
+  flush_para()
   if (incode) print ".fi\n.RE"
   incode = 0
-  inpara = 0
 }
 
 BEGIN {
@@ -109,7 +118,7 @@ BEGIN {
   print ".br"
   print ".B vg-cli SendMetadata"
   print ".SH DESCRIPTION"
-  rows = 0; incode = 0; inpara = 0; blank = 1
+  rows = 0; incode = 0; para = ""; blank = 1
 }
 
 NR == 1 && /^# / { next }
@@ -160,7 +169,7 @@ incode || (blank && /^    /) {
 
 /^ *\|/ {
   if (!rows) {
-    if (!blank) print ".PP"
+    flush_para()
     split(cells($0), header, SUBSEP)
   }
   row[++rows] = cells($0)
@@ -170,21 +179,20 @@ incode || (blank && /^    /) {
 
 /^- / {
   if (rows) flush_table()
-  print ".IP \\(bu 2"
-  emit(inline(substr($0, 3)))
-  inpara = 1
+  flush_para()
+  para = substr($0, 3)
+  paratype = "li"
   blank = 0
   next
 }
 
 {
   if (rows) flush_table()
-  if (!inpara) print ".PP"
-  inpara = 1
-  blank = 0
   line = $0
   sub(/^ +/, "", line)
-  emit(inline(line))
+  if (para == "") paratype = "p"
+  para = para (para == "" ? "" : " ") line
+  blank = 0
 }
 
 END {
