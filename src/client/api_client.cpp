@@ -182,7 +182,7 @@ util::Result<rest::HttpResponse> APIClient::SendWithRetries(rest::Request& reque
     auto response = exchange(request, &deadline);
     const auto outcome = response ? retry::Outcome::kAnswered : retry::OutcomeOf(response.error());
     if (!retry::Retryable(request.GetMethod(), outcome, response ? response->StatusCode : 0)) return response;
-    if (limit < 0) limit = retry::RetryLimit(util::Getenv("KAVEXCLOUD_HTTP_RETRIES"));
+    if (limit < 0) limit = retry::RetryLimitFromEnv();
     if (attempt > limit) return response;
 
     std::optional<retry::Millis> retry_after;

@@ -1,6 +1,10 @@
 #include "client/http_settings.hpp"
 
+#include <limits>
 #include <string>
+
+#include "client/retry_policy.hpp"
+#include "kit/settings/number_setting.hpp"
 
 #include "kit/trace/trace_transport.hpp"
 #include "util/environment.hpp"
@@ -16,10 +20,20 @@ std::shared_ptr<kit::rest::Transport> makeTransport(kit::plugin::PluginContext& 
 }
 
 std::chrono::seconds getTimeout(kit::plugin::PluginContext& context) {
-  std::string value = util::Getenv("KAVEXCLOUD_HTTP_TIMEOUT");
-  if (value.empty()) value = util::Getenv("LUMORA_HTTP_TIMEOUT");
-  if (const auto seconds = util::ParseDecimal(value)) return std::chrono::seconds(*seconds);
-  return std::chrono::seconds(context.HTTPTimeout());
+  // Any whole number counts, a negative one as no limit like 0; only the warning tells them apart.
+  static constexpr kit::settings::NumberRule kRule{std::numeric_limits<long long>::max(),
+                                                   "a whole number of seconds from 0 up (0: no limit)", false, true};
+  const char* name = "KAVEXCLOUD_HTTP_TIMEOUT";
+  if (util::Getenv(name).empty()) name = "LUMORA_HTTP_TIMEOUT";
+  const long long session = context.HTTPTimeout();
+  const std::string session_text = std::to_string(session) + " (the session's time-out)";
+  return std::chrono::seconds(kit::settings::NumberFromEnv(name, kRule, session, session_text));
+}
+
+void WarnAboutUnusableSettings(kit::plugin::PluginContext& context) {
+  (void)getTimeout(context);  // only the warnings matter here
+  (void)retry::RetryLimitFromEnv();
+  (void)kit::rest::IdleTimeoutSetting(kit::rest::TransportOptions{}.IdleTimeout);
 }
 
 std::shared_ptr<const kit::rest::HttpClient> newHTTPClient(kit::plugin::PluginContext& context) {

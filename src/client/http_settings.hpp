@@ -19,8 +19,14 @@ std::shared_ptr<kit::rest::Transport> makeTransport(kit::plugin::PluginContext& 
 
 // The overall limit of one exchange in seconds: the session's HTTPTimeout unless
 // KAVEXCLOUD_HTTP_TIMEOUT (or, when that is unset or empty, LUMORA_HTTP_TIMEOUT) holds a whole
-// decimal number. Zero or less means no limit.
+// decimal number. Zero means no limit; a negative number too, with a warning, as does a value
+// that is no number (which leaves the session's limit).
 std::chrono::seconds getTimeout(kit::plugin::PluginContext& context);
+
+// Reads the whole-number settings of the exchanges (time limit, idle limit, retries) once, so
+// that a value that cannot be used is reported at the start of the run rather than only when,
+// say, a retry happens.
+void WarnAboutUnusableSettings(kit::plugin::PluginContext& context);
 
 // A client over makeTransport with the limit of getTimeout. The transports of one process
 // share their connections, so a fresh client per exchange still reuses an open connection.

@@ -86,9 +86,11 @@ std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retry_after, 
 }
 
 int RetryLimit(std::string_view setting) {
-  const auto value = util::ParseDecimal(setting);
-  if (!value || *value < 0 || setting.front() == '+' || setting.front() == '-') return kDefaultRetries;
-  return *value > 1'000'000 ? 1'000'000 : static_cast<int>(*value);
+  return static_cast<int>(kit::settings::ReadNumber(setting, kRetriesRule).value.value_or(kDefaultRetries));
+}
+
+int RetryLimitFromEnv() {
+  return static_cast<int>(kit::settings::NumberFromEnv("KAVEXCLOUD_HTTP_RETRIES", kRetriesRule, kDefaultRetries));
 }
 
 std::string RetryLine(int attempt, int attempts, Millis wait, std::string_view cause) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/settings/number_setting.hpp"
 #include "util/result.hpp"
 
 namespace vg::client::retry {
@@ -53,10 +54,15 @@ inline constexpr Millis kMaxRetryAfter{60'000};
 std::optional<Millis> WaitBeforeRetry(int n, std::optional<Millis> retry_after, double jitter,
                                       std::optional<Millis> left);
 
-// KAVEXCLOUD_HTTP_RETRIES read as the number of retries: whole decimal numbers from 0 up;
-// anything else (unset included) is the default, 3.
-int RetryLimit(std::string_view setting);
+// KAVEXCLOUD_HTTP_RETRIES read as the number of retries: whole decimal numbers from 0 to
+// kMaxRetries; a larger number is kMaxRetries, anything else (unset included) the default, 3.
+// Eleven attempts with the longest waits already take well over a minute.
 inline constexpr int kDefaultRetries = 3;
+inline constexpr int kMaxRetries = 10;
+inline constexpr kit::settings::NumberRule kRetriesRule{kMaxRetries, "a whole number from 0 to 10", true, false};
+int RetryLimit(std::string_view setting);
+// The same from the environment, warning about a value that is not usable as written.
+int RetryLimitFromEnv();
 
 // The text of the trace line before a retry, after its "RETRY:" label: "attempt 2 of 4 in
 // 0.250s after status 503".

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/exit_error.hpp"
+#include "client/http_settings.hpp"
 #include "kit/terminal/colors.hpp"
 #include "kit/terminal/streams.hpp"
 #include "kit/trace/printer.hpp"
@@ -44,6 +45,7 @@ kit::plugin::PluginMetadata VeloraCliPlugin::GetMetadata() {
 int VeloraCliPlugin::Run(kit::plugin::PluginContext& context, const std::vector<std::string>& args) {
   if (!ui_) ui_ = kit::terminal::NewStdUI();
   initTrace(context);
+  client::WarnAboutUnusableSettings(context);
   commands::initCustomizedHelp([&context] { return context.CLIName(); });
 
   cli::App app = commands::GetCliApp(context, *ui_);

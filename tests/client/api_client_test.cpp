@@ -280,8 +280,8 @@ TEST(GetTimeoutTest, EnvironmentOverridesTheSession) {
       {"30", "7", 30},
       {"+45", std::nullopt, 45},
       {"0", std::nullopt, 0},
-      {"-5", std::nullopt, -5},
-      {"abc", "7", 12},  // the older name is read only when the current one is unset or empty
+      {"-5", std::nullopt, 0},  // no limit either way
+      {"abc", "7", 12},         // the older name is read only when the current one is unset or empty
       {"", "7", 7},
       {std::nullopt, "7", 7},
       {std::nullopt, "abc", 12},

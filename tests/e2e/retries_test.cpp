@@ -40,5 +40,40 @@ TEST_F(Retries, SwitchedOffTheFirstAnswerCounts) {
   EXPECT_EQ(server_.RequestCount(), 4u);  // 1 before, then 1 + 2
 }
 
+// A setting that cannot be used as written: one warning line on standard error naming the
+// variable and what is used instead, and the run goes on with that.
+TEST_F(Retries, AnUnusableSettingIsNamedOnceAndTheRunGoesOn) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* warning;
+    std::size_t requests;  // against a service that always answers 503
+  } cases[] = {
+      {"KAVEXCLOUD_HTTP_RETRIES", "abc", "KAVEXCLOUD_HTTP_RETRIES=abc is not a whole number from 0 to 10; using 3", 4},
+      {"KAVEXCLOUD_HTTP_RETRIES", "-1", "KAVEXCLOUD_HTTP_RETRIES=-1 is not a whole number from 0 to 10; using 3", 4},
+      {"KAVEXCLOUD_HTTP_RETRIES", "50", "KAVEXCLOUD_HTTP_RETRIES=50 is not a whole number from 0 to 10; using 10", 11},
+      {"KAVEXCLOUD_HTTP_TIMEOUT", "abc",
+       "KAVEXCLOUD_HTTP_TIMEOUT=abc is not a whole number of seconds from 0 up (0: no limit); using 0 (the "
+       "session's time-out)",
+       4},
+      {"KAVEXCLOUD_HTTP_TIMEOUT", "-5",
+       "KAVEXCLOUD_HTTP_TIMEOUT=-5 is not a whole number of seconds from 0 up (0: no limit); using 0", 4},
+      {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "2m",
+       "KAVEXCLOUD_HTTP_IDLE_TIMEOUT=2m is not a whole number of seconds from 0 up (0: off); using 120", 4},
+  };
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(503, "{}"); });
+  std::size_t before = 0;
+  for (const auto& c : cases) {
+    const auto r = Run({"gateways"}, "", {{c.name, c.value}});
+    EXPECT_EQ(r.status, 1) << c.name << "=" << c.value;
+    EXPECT_EQ(Count(r.err, "Warning: "), 1u) << r.err;
+    EXPECT_NE(r.err.find(std::string("Warning: ") + c.warning + " instead.\n"), std::string::npos) << r.err;
+    EXPECT_EQ(server_.RequestCount() - before, c.requests) << c.name << "=" << c.value;
+    before = server_.RequestCount();
+  }
+  const auto fine = Run({"gateways"}, "", {{"KAVEXCLOUD_HTTP_RETRIES", "0"}, {"KAVEXCLOUD_HTTP_TIMEOUT", "+45"}});
+  EXPECT_EQ(fine.err.find("Warning"), std::string::npos) << fine.err;
+}
+
 }  // namespace
 }  // namespace vg::test

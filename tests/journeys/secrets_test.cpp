@@ -58,9 +58,8 @@ TEST_F(Secrets, NoTokenOrClientSecretLeavesTheSessionFile) {
   const std::string client_id = "journey-client";
   const std::string client_secret = "Jx7-client-secret-Q2w9";
   StartSim({"--iam-client", client_id + ":" + client_secret});
-  env_ = {{"KAVEXCLOUD_IAM_CLIENT", client_id + ":" + client_secret},
-          {"KAVEXCLOUD_IAM_CLIENT_ID", client_id},
-          {"KAVEXCLOUD_IAM_CLIENT_SECRET", client_secret}};
+  // The host stand-in and the plug-in read the same two settings.
+  env_ = {{"KAVEXCLOUD_IAM_CLIENT_ID", client_id}, {"KAVEXCLOUD_IAM_CLIENT_SECRET", client_secret}};
   secrets_ = {client_secret, util::Base64Encode(client_id + ":" + client_secret)};
   const std::string user = Login(kSimUser);
   const std::string owner = Login(kSimOwner);

@@ -105,6 +105,19 @@ TEST_F(HostTest, LoginFailuresLeaveTheConfigurationAlone) {
   EXPECT_EQ(Host({"login", "--endpoint", "http://127.0.0.1:1"}).status, 1);
 }
 
+TEST_F(HostTest, LoginHelpAndTheIdentityClientThePlugInUses) {
+  const ProcessResult help = Host({"login", "--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("Usage:\n  login --endpoint URL", 0), 0u) << help.out;
+  struct stat st {};
+  EXPECT_NE(stat(config_file().c_str(), &st), 0) << "help writes nothing";
+
+  // The plug-in's documented defaults are kc / kc; a simulator insisting on them accepts the login.
+  SimProcess sim({"--https-port", "0", "--iam-client", "kc:kc"});
+  const ProcessResult login = Host({"login", "--endpoint", sim.https_url()});
+  EXPECT_EQ(login.status, 0) << login.out << login.err;
+}
+
 std::string FakePlugin(const TempDir& dir, const std::string& name, const std::string& handshake,
                        int handshake_status = 0) {
   const std::string path = dir.Join(name);

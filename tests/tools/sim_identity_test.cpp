@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "util/base64.hpp"
@@ -85,6 +90,30 @@ TEST(SimIdentity, ExpiredAccessTokenIs401UntilARefreshGrantReplacesIt) {
   EXPECT_EQ(api.Get("/velora_gateways").status, 200);
   // The presented refresh token is not used up: another process sharing the session may refresh too.
   EXPECT_EQ(api.Token("grant_type=refresh_token&refresh_token=" + api.refresh_).status, 200);
+}
+
+// What `curl -X POST URL` sends: no body and no Content-Length. Without a length there is no body,
+// so the answer comes at once rather than when the connection closes.
+TEST(SimIdentity, ExpireTokensTakesARequestWithoutBodyOrLength) {
+  SimProcess sim;
+  Api api(sim);
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(sim.http_port()));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const timeval two_seconds{2, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &two_seconds, sizeof two_seconds);
+  const std::string request = "POST /__sim/expire-tokens HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: */*\r\n\r\n";
+  ASSERT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+  char buffer[256] = {};
+  const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  ASSERT_GT(n, 0) << "no answer while the connection stayed open";
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)).rfind("HTTP/1.1 204", 0), 0u) << buffer;
+  EXPECT_EQ(api.Get("/velora_gateways").status, 401) << "the tokens expired";
 }
 
 TEST(SimIdentity, ExpiredRefreshTokenAnswersItsOwnCode) {

@@ -1,5 +1,6 @@
 #include "host/commands.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -73,7 +74,8 @@ int Login(const std::vector<std::string>& words, std::ostream& out, std::ostream
   request.iam_endpoint = iam;
   request.username = args->Get("--user").value_or("user@example.com");
   request.password = args->Get("--password").value_or(EnvOr("KAVEXCLOUD_PASSWORD", ""));
-  request.client = EnvOr("KAVEXCLOUD_IAM_CLIENT", "kx:kx");
+  // The same registration, and the same defaults, as the plug-in's token refresh uses.
+  request.client = EnvOr("KAVEXCLOUD_IAM_CLIENT_ID", "kc") + ":" + EnvOr("KAVEXCLOUD_IAM_CLIENT_SECRET", "kc");
   request.verify_tls = !skip_tls;
   auto tokens = RequestPasswordGrant(request);
   if (!tokens) return Failed(out, tokens.error().text());
@@ -182,26 +184,50 @@ int Plugin(const std::vector<std::string>& words, std::ostream& out, std::ostrea
   return Failed(err, std::string("usage: ") + kHostName + " plugin install PATH");
 }
 
+// One usage entry per command of the host's own; `help` shows them all, `COMMAND --help` one.
+const struct {
+  const char* command;
+  const char* usage;
+} kUsage[] = {
+    {"login", R"(  login --endpoint URL [-u EMAIL] [-p PASSWORD] [-r REGION] [-g RESOURCE_GROUP_ID]
+        [--iam-endpoint URL] [--locale LOCALE] [--cloud-name NAME] [--cloud-type TYPE]
+        [--private] [--skip-ssl-validation]
+                         obtain a token pair and write the session into the configuration;
+                         the identity client is $KAVEXCLOUD_IAM_CLIENT_ID and
+                         $KAVEXCLOUD_IAM_CLIENT_SECRET (default kc / kc)
+)"},
+    {"logout", "  logout                 forget the session's tokens, account and resource group\n"},
+    {"config", R"(  config --locale L | --trace V | --color V | --http-timeout N | --ssl-disabled true|false
+         | --private true|false | --cloud-name N | --cloud-type T
+                         change settings of the configuration file
+)"},
+    {"plugin", "  plugin install PATH    check a plug-in's handshake and install it\n"},
+};
+
 int Help(std::ostream& out) {
   out << "Usage: " << kHostName << R"( COMMAND [ARGS...]
 
 A minimal host for command-line plug-ins, for local use with the service simulator.
 
-  login --endpoint URL [-u EMAIL] [-p PASSWORD] [-r REGION] [-g RESOURCE_GROUP_ID]
-        [--iam-endpoint URL] [--locale LOCALE] [--cloud-name NAME] [--cloud-type TYPE]
-        [--private] [--skip-ssl-validation]
-                         obtain a token pair and write the session into the configuration
-  logout                 forget the session's tokens, account and resource group
-  config --locale L | --trace V | --color V | --http-timeout N | --ssl-disabled true|false
-         | --private true|false | --cloud-name N | --cloud-type T
-                         change settings of the configuration file
-  plugin install PATH    check a plug-in's handshake and install it
-  NAMESPACE WORDS...     run the installed plug-in that adds NAMESPACE (for example: vg gateways)
+)";
+  for (const auto& u : kUsage) out << u.usage;
+  out << R"(  NAMESPACE WORDS...     run the installed plug-in that adds NAMESPACE (for example: vg gateways)
   version                print the host's version
 
 The configuration directory is $KAVEXCLOUD_CONFIG_HOME, else ~/.kavexcloud (or ~/.lumora).
 )";
   return 0;
+}
+
+bool CommandHelp(const std::string& command, const std::vector<std::string>& words, std::ostream& out) {
+  const auto asks = [](const std::string& w) { return w == "--help" || w == "-h"; };
+  if (std::none_of(words.begin(), words.end(), asks)) return false;
+  for (const auto& u : kUsage) {
+    if (command != u.command) continue;
+    out << "Usage:\n" << u.usage;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vg::tools::host

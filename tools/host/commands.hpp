@@ -13,5 +13,7 @@ int Logout(const std::vector<std::string>& words, std::ostream& out, std::ostrea
 int Config(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int Plugin(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int Help(std::ostream& out);
+// `COMMAND --help` (or -h) of a command of the host's own: prints its usage and says true.
+bool CommandHelp(const std::string& command, const std::vector<std::string>& words, std::ostream& out);
 
 }  // namespace vg::tools::host

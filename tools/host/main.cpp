@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
               << host::kHostVersion[2] << "\n";
     return 0;
   }
+  if (host::CommandHelp(command, rest, std::cout)) return 0;
   if (command == "login") return host::Login(rest, std::cout, std::cerr);
   if (command == "logout") return host::Logout(rest, std::cout, std::cerr);
   if (command == "config") return host::Config(rest, std::cout, std::cerr);

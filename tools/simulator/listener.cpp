@@ -64,6 +64,12 @@ void InstallHooks(httplib::Server& server, Simulator& sim, ListenerCounters& cou
     return new CountingPool(std::size_t(threads), counters.connections_accepted);
   };
   server.set_pre_routing_handler([&sim](const httplib::Request& req, httplib::Response& res) {
+    // A request with neither Content-Length nor Transfer-Encoding has no body; the library would
+    // wait for the connection to close instead (`curl -X POST URL` sends such a request). Its
+    // body is read after this handler, so a length of 0 here is all it takes.
+    if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
+      const_cast<httplib::Request&>(req).headers.emplace("Content-Length", "0");
+    }
     if (IsAdmin(req)) return httplib::Server::HandlerResponse::Unhandled;
     const auto fault = sim.faults.Take(req.method, req.path);
     if (!fault) return httplib::Server::HandlerResponse::Unhandled;

@@ -3,6 +3,7 @@
 // each have their own file beside this one.
 #include "kit/rest/transport.hpp"
 
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kit/rest/exchange_callbacks.hpp"
 #include "kit/rest/header.hpp"
 #include "kit/rest/transport_errors.hpp"
+#include "kit/settings/number_setting.hpp"
 #include "util/environment.hpp"
 
 namespace vg::kit::rest {
@@ -26,12 +28,15 @@ std::string GetenvAny(const char* first, const char* second) {
   return v.empty() ? Getenv(second) : v;
 }
 
-// The bound on silence, which is also the window an answer's rate is judged over:
-// KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the transport's own.
-std::chrono::seconds IdleLimit(std::chrono::seconds configured) {
-  const auto seconds = util::ParseDecimal(Getenv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT"));
-  return seconds && *seconds >= 0 ? std::chrono::seconds(*seconds) : configured;
+}  // namespace
+
+std::chrono::seconds IdleTimeoutSetting(std::chrono::seconds configured) {
+  static constexpr settings::NumberRule kRule{std::numeric_limits<long long>::max(),
+                                              "a whole number of seconds from 0 up (0: off)", false, false};
+  return std::chrono::seconds(settings::NumberFromEnv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT", kRule, configured.count()));
 }
+
+namespace {
 
 class CurlTransport : public Transport {
  public:
@@ -107,7 +112,7 @@ class CurlTransport : public Transport {
       set_long(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     }
     // With a deadline too: whichever limit is reached first ends the exchange.
-    ex.idle_limit = IdleLimit(options_.IdleTimeout);
+    ex.idle_limit = IdleTimeoutSetting(options_.IdleTimeout);
 
     HeaderList headers(api);
     for (const auto& [key, values] : request.Header) {

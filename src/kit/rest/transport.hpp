@@ -47,6 +47,10 @@ struct TransportOptions {
 // applies its own settings.
 std::shared_ptr<Transport> NewTransport(TransportOptions options = {});
 
+// The idle bound an exchange uses: KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds
+// from 0 up, else `configured` (with a warning when the variable holds something else).
+std::chrono::seconds IdleTimeoutSetting(std::chrono::seconds configured);
+
 // Why an exchange failed in the transport, as far as callers need to tell.
 enum class TransportErrorKind {
   kCertificateHostName,          // the certificate is not valid for the requested host name

@@ -93,8 +93,9 @@ bool TerminalSupportsColors() { return isatty(STDOUT_FILENO) == 1; }
 bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view no_color, std::string_view term) {
   if (setting == "false") return false;
   if (setting == "true") return true;
-  // The user's general wish counts only where no setting of this program's own says anything.
-  if (setting.empty() && (!no_color.empty() || term == "dumb")) return false;
+  // Any other value of the program's own setting (TRUE, 1, no) says nothing, so the user's
+  // general wish still counts.
+  if (!no_color.empty() || term == "dumb") return false;
   return console;
 }
 

@@ -43,9 +43,9 @@ std::string Decolorize(std::string_view text);
 // Whether standard output is a console.
 bool TerminalSupportsColors();
 
-// The colour decision: KAVEXCLOUD_COLOR (or LUMORA_COLOR when that is unset or empty) "false"
-// is off, "true" is on, any other non-empty value follows TerminalSupportsColors(). With neither
-// set, a non-empty NO_COLOR or TERM=dumb is off, else TerminalSupportsColors() decides.
+// The colour decision: KAVEXCLOUD_COLOR (or LUMORA_COLOR when that is unset or empty) exactly
+// "false" is off, exactly "true" is on. Any other value counts as no setting: then a non-empty
+// NO_COLOR or TERM=dumb is off, else TerminalSupportsColors() decides.
 bool ColorsEnabled();
 // The same decision for a given setting, console state, NO_COLOR and TERM.
 bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view no_color = {},

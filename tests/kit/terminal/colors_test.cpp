@@ -51,6 +51,22 @@ TEST(ColorDecision, SettingIsExactElseTheConsoleDecides) {
   for (const auto& c : cases) EXPECT_EQ(ColorsEnabledFor(c.setting, c.console), c.on) << c.setting;
 }
 
+// A value that is neither "true" nor "false" says nothing, so NO_COLOR and TERM=dumb still count.
+TEST(ColorDecision, AnInvalidSettingFallsThroughToNoColorAndTerm) {
+  const struct {
+    const char* setting;
+    const char* no_color;
+    const char* term;
+    bool on;
+  } cases[] = {
+      {"TRUE", "1", "xterm", false}, {"1", "", "dumb", false},    {"no", "1", "", false},
+      {"no", "", "xterm", true},     {"true", "1", "dumb", true}, {"", "1", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColorsEnabledFor(c.setting, true, c.no_color, c.term), c.on) << c.setting << " " << c.no_color;
+  }
+}
+
 // Sets an environment variable for one scope (nullopt: unset).
 class EnvScope {
  public:
