@@ -182,6 +182,35 @@ TEST_F(Connections, WrongNumberOfArgumentsIsAUsageError) {
   EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
+// The session's language throughout: the kit's marker, the plug-in's sentence with its
+// conjunction, the question with its hint after the language's own question mark.
+TEST_F(Connections, UsageErrorsAndQuestionsReadInOneLanguage) {
+  const struct {
+    std::string stored;
+    std::string usage;
+    std::string question;
+  } cases[] = {
+      {"de_DE", "FEHLGESCHLAGEN\nFalsche Verwendung: GATEWAY_ID und CONNECTION_ID sind erforderlich.\n\n",
+       "Die Verbindung C1 wird unwiderruflich gelöscht. Fortfahren? [y/N]> \nAbgebrochen.\n"},
+      {"es_MX.UTF-8", "FALLO\nUso incorrecto: GATEWAY_ID y CONNECTION_ID son obligatorios.\n\n",
+       "Se eliminará la conexión C1. Esta acción no se puede deshacer. ¿Desea continuar? [y/N]> \nCancelado.\n"},
+      {"ja_JP", "失敗\n使用法が正しくありません: GATEWAY_ID と CONNECTION_ID は必須です。\n\n",
+       "接続 C1 を削除します。この操作は元に戻せません。続行しますか? [y/N]> \n中止しました。\n"},
+      {"zh_Hant_TW", "失敗\n用法不正確：必須提供 GATEWAY_ID 和 CONNECTION_ID。\n\n",
+       "這將刪除連線 C1，且無法復原。要繼續嗎？[y/N]> \n已取消。\n"},
+  };
+  for (const auto& c : cases) {
+    WriteConfig(dir_.path(), SessionConfig({{"Locale", c.stored}}));
+    const auto usage = Run({"connection-approve", "G1"});
+    EXPECT_EQ(usage.status, 2) << c.stored;
+    EXPECT_EQ(usage.err, c.usage) << c.stored;
+    const auto no = Run({"connection-delete", "G1", "C1"}, "\n");
+    EXPECT_EQ(no.status, 0) << c.stored;
+    EXPECT_EQ(no.out, c.question) << c.stored;
+  }
+  EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
 TEST_F(Connections, ShowPrintsOnlyTheRowsThatHaveValues) {
   server_.Enqueue(Reply::Json(200, R"({"id":"C1","name":"c1","network_type":"classic","status":"attached"})"));
   const auto bare = Run({"connection", "G1", "C1"});

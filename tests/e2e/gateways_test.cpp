@@ -211,11 +211,11 @@ TEST_F(Gateways, LabelsFollowTheSessionLocaleAndAlignByDisplayWidth) {
   server_.Enqueue(Reply::Json(200, GatewayJson("gw-1").dump()));
   const auto r = Run({"gateway", "gw-1"});
   EXPECT_EQ(r.status, 0);
-  // The widest label, リソース・グループ ID, is 21 columns wide; 名前 is 4.
-  EXPECT_NE(r.out.find("\n" + std::string(27, ' ') + "\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n名前" + std::string(17 + 3, ' ') + "name-gw-1   \n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nリソース・グループ ID   rg-1   \n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nルーティング" + std::string(9 + 3, ' ') + "global   \n"), std::string::npos) << r.out;
+  // The widest label, リソースグループ ID, is 19 columns wide; 名前 is 4.
+  EXPECT_NE(r.out.find("\n" + std::string(25, ' ') + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n名前" + std::string(15 + 3, ' ') + "name-gw-1   \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nリソースグループ ID   rg-1   \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nルーティング" + std::string(7 + 3, ' ') + "global   \n"), std::string::npos) << r.out;
 }
 
 TEST_F(Gateways, ShowInJsonModeWritesTheGatewayOnly) {

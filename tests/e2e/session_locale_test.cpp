@@ -14,7 +14,7 @@ TEST_F(SessionLocale, ChineseRegionsReadInTheirScriptAndUnservedLocalesFollowThe
   const std::string hant = "正在以使用者 user@example.com 身分列出帳戶 Test Account 下的閘道...\n失敗\n";
   const std::string hans = "正在以用户 user@example.com 的身份列出账户 Test Account 下的网关...\n失败\n";
   const std::string french =
-      "Affichage des passerelles sous le compte Test Account en tant qu'utilisateur user@example.com...\nÉCHEC\n";
+      "Affichage des passerelles dans le compte Test Account en tant qu'utilisateur user@example.com...\nÉCHEC\n";
   const struct {
     std::string stored;
     std::optional<std::string> lang;

@@ -62,6 +62,7 @@ std::vector<std::string> ParseLanguageTags(std::string_view text) {
     const auto end = std::min(text.find(',', start), text.size());
     auto entry = text.substr(start, end - start);
     entry = Trim(entry.substr(0, std::min(entry.find(';'), entry.size())));
+    entry = entry.substr(0, std::min(entry.find_first_of(".@"), entry.size()));
     auto tag = normalizeLocale(entry);
     if (IsTag(tag)) tags.push_back(std::move(tag));
     start = end + 1;
@@ -74,6 +75,20 @@ std::string ChineseScriptOf(std::string tag) {
     if (tag == region) return std::string(script);
   }
   return tag;
+}
+
+std::string MatchCatalogue(std::string_view text, const std::vector<std::string>& catalogues) {
+  for (const auto& tag : ParseLanguageTags(text)) {
+    for (auto prefix = ChineseScriptOf(tag);;) {
+      for (const auto& catalogue : catalogues) {
+        if (catalogue == prefix || catalogue.starts_with(prefix + "-")) return catalogue;
+      }
+      const auto dash = prefix.rfind('-');
+      if (dash == std::string::npos) break;
+      prefix.resize(dash);
+    }
+  }
+  return {};
 }
 
 }  // namespace vg::kit::i18n

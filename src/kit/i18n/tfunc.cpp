@@ -12,15 +12,6 @@ namespace {
 constexpr std::string_view kEnglish = "en_US";
 constexpr std::string_view kSuffix = ".all.json";
 
-// The first supported locale that equals `prefix` or continues it with further parts.
-const std::pair<const std::string, std::string>* Served(const std::map<std::string, std::string>& supported,
-                                                        const std::string& prefix) {
-  for (const auto& entry : supported) {
-    if (entry.first == prefix || entry.first.starts_with(prefix + "-")) return &entry;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 util::Error loadAsset(const std::string& assetName) {
@@ -61,20 +52,14 @@ util::Error InitEnglish() {
 
 util::Result<TranslateFunc> Tfunc(const std::vector<std::string>& sources) {
   const auto supported = supportedLocales();
+  std::vector<std::string> names;
+  for (const auto& entry : supported) names.push_back(entry.first);
   for (const auto& source : sources) {
     if (source.empty()) continue;
     if (source == kEnglish) break;
-    for (const auto& read : ParseLanguageTags(source)) {
-      auto prefix = ChineseScriptOf(read);
-      for (;;) {
-        if (const auto* hit = Served(supported, prefix)) {
-          if (auto err = loadAsset(hit->second)) return err;
-          return TranslationFunc(hit->first);
-        }
-        const auto dash = prefix.rfind('-');
-        if (dash == std::string::npos) break;
-        prefix.resize(dash);
-      }
+    if (const auto name = MatchCatalogue(source, names); !name.empty()) {
+      if (auto err = loadAsset(supported.at(name))) return err;
+      return TranslationFunc(name);
     }
   }
   return EnglishFunc();

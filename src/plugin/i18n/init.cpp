@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "kit/i18n/assets.hpp"
 #include "kit/i18n/locale_names.hpp"
@@ -24,12 +25,13 @@ std::string CataloguePath(const std::string& locale) {
   return (std::filesystem::path("plugin") / "i18n" / "resources" / (locale + ".all.json")).string();
 }
 
-// The catalogue a locale name stands for: the entry it names (a Chinese region read as its
-// script), else its language's default; empty when its language has no catalogue.
+// The catalogue a locale name stands for, read as the kit reads it (so a run never shows the two
+// catalogues in two languages), else its language's default; empty when its language has none.
 std::string MatchLocale(std::string_view locale, std::string_view language) {
-  const auto name = kit::i18n::normalizeLocale(WithoutEncoding(locale));
-  if (auto entry = supportedLocale(kit::i18n::ChineseScriptOf(name)); !entry.empty()) {
-    return entry;
+  std::vector<std::string> names;
+  for (const auto entry : SUPPORTED_LOCALES) names.push_back(kit::i18n::normalizeLocale(entry));
+  if (const auto name = kit::i18n::MatchCatalogue(locale, names); !name.empty()) {
+    return std::string(SUPPORTED_LOCALES[std::find(names.begin(), names.end(), name) - names.begin()]);
   }
   return defaultLocaleForLang(language);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "kit/i18n/assets.hpp"
@@ -27,7 +28,7 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"plug-in", "plugin/i18n/resources/", Asset, 102},
+    {"plug-in", "plugin/i18n/resources/", Asset, 103},
     {"kit", "i18n/resources/", kit::i18n::Asset, 20},
 };
 
@@ -60,7 +61,22 @@ std::string Show(const std::multiset<std::string>& s) {
   return out.str();
 }
 
-std::size_t Words(const std::string& text) { return std::count(text.begin(), text.end(), ' ') + 1; }
+// The texts a locale rightly shares with English: abbreviations and words the language has taken over.
+const std::map<std::string_view, std::set<std::string_view>> kSameAsEnglish{
+    {"", {"MZR", "ID", "CRN", "OK"}},  // every locale
+    {"de_DE", {"NAME:", "Name", "Routing", "Status"}},
+    {"fr_FR", {"Type"}},
+    {"pt_BR", {"Status"}},
+};
+
+bool SameAsEnglish(std::string_view locale, std::string_view id) {
+  for (const auto key : {std::string_view(), locale}) {
+    if (const auto it = kSameAsEnglish.find(key); it != kSameAsEnglish.end() && it->second.contains(id)) return true;
+  }
+  return false;
+}
+
+std::string_view TrailingBlanks(std::string_view s) { return s.substr(s.find_last_not_of(' ') + 1); }
 
 TEST(Catalogues, EveryLocaleHoldsExactlyTheEnglishIdsWithTheirPlaceholders) {
   for (const auto& kind : kKinds) {
@@ -86,11 +102,37 @@ TEST(Catalogues, EveryLocaleHoldsExactlyTheEnglishIdsWithTheirPlaceholders) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(en->second.begin(), en->second.end(), '\n'))
             << id;
         EXPECT_EQ(text.starts_with('\n'), en->second.starts_with('\n')) << id;
-        if (locale != "en_US" && Words(en->second) >= 4) {
-          EXPECT_NE(text, en->second) << "untranslated: " << id;
+        // A prefix keeps its blank before what follows, except after the full-width colon (U+FF1A),
+        // which holds its own space.
+        if (!text.ends_with("\xEF\xBC\x9A")) {
+          EXPECT_EQ(TrailingBlanks(text), TrailingBlanks(en->second)) << id;
+        }
+        if (locale != "en_US") {
+          EXPECT_EQ(text == en->second, SameAsEnglish(locale, id)) << "same as English: " << id;
         }
       }
       for (const auto& [id, text] : english_text) EXPECT_TRUE(by_id.contains(id)) << "missing: " << id;
+    }
+  }
+}
+
+TEST(Catalogues, QuestionsEndInTheHintAfterTheirOwnQuestionMark) {
+  // The answers are y/n in every language, so the hint stays as it is; English keeps its own form.
+  const std::string questions[] = {
+      "This will delete connection {{.ConnectionID}} and cannot be undone. Continue [y/N] ?",
+      "This will delete gateway {{.GatewayID}} and cannot be undone. Continue [y/N] ?",
+      "Approval Warning Confirmation",
+  };
+  for (const auto locale : SUPPORTED_LOCALES) {
+    if (locale == "en_US") continue;
+    std::map<std::string, std::string> by_id;
+    for (auto& [id, text] : Load(kKinds[0], locale)) by_id[id] = text;
+    for (const auto& id : questions) {
+      const auto& text = by_id[id];
+      // Chinese closes its question with the full-width mark (U+FF1F) and no blank.
+      const bool hint_after_question = text.ends_with("? [y/N]") || text.ends_with("\xEF\xBC\x9F[y/N]");
+      EXPECT_TRUE(hint_after_question) << locale << ": " << text;
+      EXPECT_EQ(text.find("[y/N]"), text.size() - 5) << locale << ": " << text;
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_text.hpp"
+#include "kit/i18n/assets.hpp"
 #include "kit/i18n/store.hpp"
+#include "kit/i18n/tfunc.hpp"
 #include "plugin/i18n/doc_address.hpp"
 #include "plugin/i18n/translate.hpp"
 
@@ -20,6 +22,17 @@ class FakeDetector : public Detector {
   std::string locale_;
   std::string language_;
 };
+
+// The text of `id` in the embedded kit catalogue of `locale`.
+std::string KitCatalogueText(std::string_view locale, const std::string& id) {
+  auto json = kit::i18n::Asset("i18n/resources/" + std::string(locale) + ".all.json");
+  EXPECT_TRUE(json.ok()) << json.error().text();
+  for (const auto& e : nlohmann::json::parse(json.ok() ? *json : "[]")) {
+    if (e.at("id") == id) return e.at("translation");
+  }
+  ADD_FAILURE() << "no " << id << " in " << locale;
+  return {};
+}
 
 class InitTest : public ::testing::Test {
  protected:
@@ -68,6 +81,8 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
       {"it-it", "de-DE", "de", "it_IT"},
       {"ja", "de-DE", "de", "ja_JP"},
       {"es_MX.UTF-8", "de-DE", "de", "es_ES"},
+      {"zh_Hant_TW", "de-DE", "de", "zh_Hant"},
+      {"de_AT@euro", "ja-JP", "ja", "de_DE"},
       // A stored locale whose language has no catalogue counts as none.
       {"nl_NL", "de-DE", "de", "de_DE"},
       {"xx_YY", "zh-TW", "zh", "zh_Hant"},
@@ -81,6 +96,28 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
     EXPECT_EQ(T(id), CatalogueText(c.expected, id));
     // One plug-in catalogue is read, and no other.
     EXPECT_EQ(kit::i18n::Store().LoadedPaths(), (std::set<std::string, std::less<>>{PluginPath(c.expected)}));
+  }
+}
+
+TEST_F(InitTest, AStoredLocaleReadsAsOneCatalogueForThePluginAndTheKit) {
+  const std::string plugin_id = "Manage Velora Gateway service";
+  const std::string kit_id = "Please enter value.";
+  const struct {
+    std::string stored;
+    std::string_view expected;
+  } cases[] = {
+      {"es_MX.UTF-8", "es_ES"}, {"de_AT@euro", "de_DE"}, {"zh_Hant_TW", "zh_Hant"}, {"zh_TW.Big5", "zh_Hant"},
+      {"pt_PT.UTF-8", "pt_BR"}, {"FR-ca", "fr_FR"},      {"ko_KR.eucKR", "ko_KR"},  {"zh_SG.GB2312", "zh_Hans"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored '" + c.stored + "'");
+    ResetForTesting();
+    // The environment names another language, so a stored locale the plug-in passed over would show.
+    Start(c.stored, FakeDetector("ja-JP", "ja"));
+    EXPECT_EQ(T(plugin_id), CatalogueText(c.expected, plugin_id));
+    auto kit_t = kit::i18n::Tfunc({c.stored});
+    ASSERT_TRUE(kit_t.ok()) << kit_t.error().text();
+    EXPECT_EQ((*kit_t)(kit_id, {}), KitCatalogueText(c.expected, kit_id));
   }
 }
 

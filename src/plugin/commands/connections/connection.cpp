@@ -57,7 +57,9 @@ i18n::TemplateData Ids(const std::string& gateway_id, const std::string& connect
 util::Error NeedArguments(const cli::Context& c, std::size_t count) {
   if (c.NArg() == count) return {};
   if (count == 1) return errors::NewInvalidUsageError(T("{{.Input}} is required.", {{"Input", "GATEWAY_ID"}}));
-  return errors::NewInvalidUsageError(T("{{.Input}} are required.", {{"Input", "GATEWAY_ID and CONNECTION_ID"}}));
+  // The conjunction comes from the catalogue too, so the sentence reads in one language.
+  const auto both = T("{{.First}} and {{.Second}}", {{"First", "GATEWAY_ID"}, {"Second", "CONNECTION_ID"}});
+  return errors::NewInvalidUsageError(T("{{.Input}} are required.", {{"Input", both}}));
 }
 
 // The outcome of a yes/no question: go on, or stop with `result` ("Aborted." already said for
