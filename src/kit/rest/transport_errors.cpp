@@ -128,7 +128,9 @@ Error Classify(const Exchange& ex, CURLcode code, const std::string& proxy) {
       if (IsHttpsProxy(proxy) && !Tunnelled(api, h)) {
         long verify = 0;
         api.easy_getinfo(h, CURLINFO_PROXY_SSL_VERIFYRESULT, &verify);
-        return Error::Make<TransportError>(CertificateKind(verify, message), message, ProxyHost(proxy));
+        const std::string host = ProxyHost(proxy);
+        return Error::Make<TransportError>(CertificateKind(verify, message), "the proxy " + host + ": " + message,
+                                           host);
       }
       long verify = 0;
       api.easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);

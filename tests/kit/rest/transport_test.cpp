@@ -410,6 +410,10 @@ TEST_F(TransportTest, UntrustedHttpsProxyIsNamed) {
   ASSERT_FALSE(res.ok());
   EXPECT_EQ(KindOf(res.error()), TransportErrorKind::kCertificateUnknownAuthority) << res.error().text();
   EXPECT_EQ(res.error().as<URLError>()->Cause().as<TransportError>()->Proxy(), proxy.HostPort());
+  // Whoever shows the text as it is (the token refresh's failure) names the proxy, not its password.
+  EXPECT_EQ(res.error().as<URLError>()->Cause().text().rfind("the proxy " + proxy.HostPort() + ": ", 0), 0u)
+      << res.error().text();
+  EXPECT_EQ(res.error().text().find("pw"), std::string::npos);
   EXPECT_EQ(service.RequestCount(), 0u);
   // The service's own certificate, reached directly, is no proxy's.
   ScopedEnv direct({{"HTTPS_PROXY", std::nullopt}});
