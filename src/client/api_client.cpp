@@ -136,9 +136,14 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
   if (Before) {
     if (auto err = Before(request)) return {{}, err};
   }
-  auto response = SendWithRetries(request);
-  if (response && response->StatusCode == 401) {
-    auto token = context_.RefreshIAMToken();
+  // The client's time limit, fixed by the first attempt, bounds everything below: every attempt
+  // and wait, the token refresh and the resend after it.
+  Deadline deadline;
+  auto response = SendWithRetries(request, deadline);
+  // A 401 from another origin, reached by a redirect, says nothing about the session's token.
+  if (response && response->StatusCode == 401 && !response->OtherOrigin) {
+    const auto ctx = deadline ? rest::Context::Background().WithDeadline(*deadline) : rest::Context::Background();
+    auto token = context_.RefreshIAMToken(ctx);
     if (!token) {
       if (token.error().is<kit::authentication::InvalidTokenError>()) return {{}, LoginExpired(context_.CLIName())};
       return {{},
@@ -149,7 +154,7 @@ APIResponse APIClient::SendRequest(rest::Request& request, ResponseReader* reade
     }
     if (auto err = setToken(request, *token)) return {{}, err};
     // A second 401 goes to the reader like any other status.
-    response = SendWithRetries(request);
+    response = SendWithRetries(request, deadline);
   }
   if (!response) return {{}, WrapNetworkErrors(HostOf(request), response.error())};
   APIResponse out{std::move(*response), {}};
@@ -173,10 +178,9 @@ util::Result<rest::HttpResponse> APIClient::exchange(rest::Request& request, Dea
   return client->Do(*built);
 }
 
-util::Result<rest::HttpResponse> APIClient::SendWithRetries(rest::Request& request) {
-  // The first attempt fixes the deadline: the exchange time limit from its start bounds every
-  // attempt and every wait between them.
-  Deadline deadline;
+util::Result<rest::HttpResponse> APIClient::SendWithRetries(rest::Request& request, Deadline& deadline) {
+  // The first attempt fixes the deadline when none is set yet: the exchange time limit from its
+  // start bounds every attempt and every wait between them.
   int limit = -1;  // read only once an attempt has failed in a way that may be retried
   for (int attempt = 1;; ++attempt) {
     auto response = exchange(request, &deadline);

@@ -73,7 +73,9 @@ class APIClient {
   APIResponse Delete(std::string_view pathOrURL, const RequestBuilder& builder, ResponseReader* reader);
 
   // Token, hook, exchange (sent again, after a wait, while the outcome may be retried:
-  // client/retry_policy), one refresh and retry on 401, then the reader (which may be null).
+  // client/retry_policy), one refresh and retry on 401 (not when the 401 came from another
+  // origin through a redirect), then the reader (which may be null). The client's time limit
+  // bounds all of it from the first attempt on, the refresh included.
   APIResponse SendRequest(kit::rest::Request& request, ResponseReader* reader);
   // One exchange of the request as it is, with the default header fields.
   util::Result<kit::rest::HttpResponse> Do(kit::rest::Request& request);
@@ -91,7 +93,7 @@ class APIClient {
   // One exchange. With a deadline given, an empty one is set from the client's time limit and
   // a set one bounds the exchange.
   util::Result<kit::rest::HttpResponse> exchange(kit::rest::Request& request, Deadline* deadline);
-  util::Result<kit::rest::HttpResponse> SendWithRetries(kit::rest::Request& request);
+  util::Result<kit::rest::HttpResponse> SendWithRetries(kit::rest::Request& request, Deadline& deadline);
   util::Error setToken(kit::rest::Request& request, const std::string& token);
   util::Result<kit::rest::HttpRequest> makeRequest(kit::rest::Request& request);
 

@@ -38,9 +38,8 @@ void WarnAboutUnusableSettings(kit::plugin::PluginContext& context) {
 
 std::shared_ptr<const kit::rest::HttpClient> newHTTPClient(kit::plugin::PluginContext& context) {
   // A limit of more than 30 years is no limit in practice, and its deadline would not fit the clock.
-  constexpr long long kMaxSeconds = 1'000'000'000;
   const auto timeout = getTimeout(context);
-  const bool none = timeout.count() <= 0 || timeout.count() > kMaxSeconds;
+  const bool none = timeout.count() <= 0 || timeout.count() > util::kMaxClockSeconds;
   const auto limit = none ? std::chrono::milliseconds(0) : std::chrono::milliseconds(timeout);
   return std::make_shared<const kit::rest::HttpClient>(makeTransport(context), limit);
 }

@@ -29,4 +29,12 @@ std::optional<long long> ParseDecimal(std::string_view text) {
   return magnitude == kMax + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
 }
 
+std::optional<long long> ParseWholeSeconds(std::string_view text) {
+  if (auto value = ParseDecimal(text)) return value;
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return text.front() == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+}
+
 }  // namespace vg::util

@@ -14,4 +14,12 @@ std::string Getenv(const char* name);
 // not one or does not fit.
 std::optional<long long> ParseDecimal(std::string_view text);
 
+// A time setting in whole seconds: ParseDecimal, except that a number too large for it reads as
+// the largest one rather than as none (a limit that long is meant as no limit).
+std::optional<long long> ParseWholeSeconds(std::string_view text);
+
+// The longest time limit kept as one, about 31 years: every clock and libcurl option holds it.
+// A setting beyond it means no limit.
+inline constexpr long long kMaxClockSeconds = 1'000'000'000;
+
 }  // namespace vg::util

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "client/errors.hpp"
@@ -189,6 +190,42 @@ TEST_F(APIClientTest, ASecond401GoesToTheReader) {
   EXPECT_EQ(server.RequestCount(), 2u);
 }
 
+// A redirect to another origin that answers 401 says nothing about the session's token.
+TEST_F(APIClientTest, A401FromAnotherOriginRefreshesNothing) {
+  HttpServer server;
+  HttpServer other;
+  server.Enqueue(Reply::Empty(302).With("Location", other.URL("/elsewhere")));
+  other.Enqueue(Reply::Json(401, "{}"));
+  context.Refresh = [] { return util::Result<std::string>("Bearer new-token"); };
+  APIClient api = Client(server.URL("/v1"));
+  auto res = api.Get("/x", builder, &reader);
+  EXPECT_EQ(res.Err.text(), "status 401");
+  EXPECT_EQ(context.Refreshes, 0);
+  EXPECT_EQ(server.RequestCount() + other.RequestCount(), 2u);
+  EXPECT_FALSE(other.LastRequest().HasHeader("Authorization"));
+}
+
+// The time limit of a request is fixed by its first attempt and bounds the refresh too.
+TEST_F(APIClientTest, RefreshRunsWithinTheRequestsTimeLimit) {
+  for (const std::int64_t timeout : {0, 30}) {
+    HttpServer server;
+    server.Enqueue(Reply::Json(401, "{}"));
+    context.Timeout = timeout;
+    context.Refresh = [] { return util::Result<std::string>("Bearer new-token"); };
+    APIClient api = Client(server.URL("/v1"));
+    const auto before = kit::rest::Context::Clock::now();
+    ASSERT_FALSE(api.Get("/x", builder, &reader).Err);
+    if (timeout == 0) {
+      EXPECT_FALSE(context.RefreshDeadline);
+      continue;
+    }
+    ASSERT_TRUE(context.RefreshDeadline);
+    EXPECT_GE(*context.RefreshDeadline, before + std::chrono::seconds(timeout));
+    EXPECT_LE(*context.RefreshDeadline, kit::rest::Context::Clock::now() + std::chrono::seconds(timeout));
+    EXPECT_LT(*context.RefreshDeadline - before, std::chrono::seconds(timeout + 1));
+  }
+}
+
 TEST_F(APIClientTest, RefreshFailures) {
   const struct {
     const char* name;
@@ -257,6 +294,17 @@ TEST_F(APIClientTest, CertificateFailures) {
   }
 }
 
+TEST_F(APIClientTest, UntrustedProxyCertificateNamesTheProxy) {
+  HttpServer server(HttpServer::Tls("server"));
+  HttpServer proxy(HttpServer::Tls("self-signed"));
+  ScopedEnv set({{"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}, {"HTTPS_PROXY", "https://" + proxy.HostPort()}});
+  APIClient api = Client(server.URL("/v1"));
+  auto res = api.Get("/x", builder, &reader);
+  EXPECT_TRUE(res.Err.is<InvalidSSLCert>());
+  EXPECT_EQ(res.Err.text(),
+            "Received invalid SSL certificate from the proxy " + proxy.HostPort() + " - unknown authority");
+}
+
 TEST_F(APIClientTest, OverallTimeLimit) {
   HttpServer server;
   server.Enqueue(Reply{200, {}, "{}", "application/json", false, std::chrono::milliseconds(1500)});
@@ -289,7 +337,7 @@ TEST(GetTimeoutTest, EnvironmentOverridesTheSession) {
       {"5s", std::nullopt, 12},
       {"+-5", std::nullopt, 12},
       {"+", std::nullopt, 12},
-      {"99999999999999999999", std::nullopt, 12},
+      {"99999999999999999999", std::nullopt, std::numeric_limits<long long>::max()},  // beyond any clock
   };
   for (const auto& c : cases) {
     ScopedEnv env({{"KAVEXCLOUD_HTTP_TIMEOUT", c.current}, {"LUMORA_HTTP_TIMEOUT", c.older}});
@@ -300,7 +348,7 @@ TEST(GetTimeoutTest, EnvironmentOverridesTheSession) {
 
 TEST(GetTimeoutTest, ZeroOrLessMeansNoLimit) {
   FakeContext context;
-  for (const char* value : {"0", "-1", "99999999999"}) {
+  for (const char* value : {"0", "-1", "99999999999", "922337203685", "9223372036854775807", "99999999999999999999"}) {
     ScopedEnv env({{"KAVEXCLOUD_HTTP_TIMEOUT", std::string(value)}});
     EXPECT_EQ(newHTTPClient(context)->Timeout().count(), 0) << value;
   }

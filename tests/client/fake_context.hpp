@@ -25,11 +25,16 @@ class FakeContext : public kit::plugin::PluginContext {
   // Null: the refresh fails as if the identity service were unreachable.
   std::function<util::Result<std::string>()> Refresh;
   int Refreshes = 0;
+  bool Private = false;
+  // The deadline the last refresh was given.
+  std::optional<kit::rest::Context::Clock::time_point> RefreshDeadline;
 
   // What the service client reads.
   std::string IAMToken() override { return Token; }
-  util::Result<std::string> RefreshIAMToken() override {
+  using kit::plugin::PluginContext::RefreshIAMToken;
+  util::Result<std::string> RefreshIAMToken(const kit::rest::Context& ctx) override {
     ++Refreshes;
+    RefreshDeadline = ctx.Deadline();
     if (!Refresh) return util::Error::Text("no identity service in this test");
     auto token = Refresh();
     if (token) Token = *token;
@@ -43,7 +48,7 @@ class FakeContext : public kit::plugin::PluginContext {
   // The rest of the session, empty.
   std::string APIEndpoint() override { return ""; }
   bool HasAPIEndpoint() override { return false; }
-  bool IsPrivateEndpointEnabled() override { return false; }
+  bool IsPrivateEndpointEnabled() override { return Private; }
   std::string ConsoleEndpoint() override { return ""; }
   kit::configuration::Endpoints ConsoleEndpoints() override { return {}; }
   std::string IAMEndpoint() override { return ""; }

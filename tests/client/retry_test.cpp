@@ -145,7 +145,7 @@ TEST(RetryPolicy, RetryLimitAndTraceLine) {
   const struct {
     const char* setting;
     int limit;
-  } cases[] = {{"", 3},   {"0", 0},  {"5", 5},   {"10", 10}, {"11", 10}, {"99999999999999999999", 3},
+  } cases[] = {{"", 3},   {"0", 0},  {"5", 5},   {"10", 10}, {"11", 10}, {"99999999999999999999", 10},
                {"-1", 3}, {"+2", 2}, {"two", 3}, {" 1", 3}};
   for (const auto& c : cases) EXPECT_EQ(retry::RetryLimit(c.setting), c.limit) << '"' << c.setting << '"';
   EXPECT_EQ(retry::RetryLine(2, 4, 1250ms, "status 503"), "attempt 2 of 4 in 1.250s after status 503");

@@ -68,6 +68,40 @@ TEST_F(Credentials, ServiceRedirectsKeepTheBearerTokenInItsOrigin) {
             json::parse(ReadFile(ConfigPath()))["IAMToken"].get<std::string>());
 }
 
+// A 401 from the origin a redirect led to says nothing about the session's token: no refresh,
+// config.json untouched. A create redirected there by 302 is an error that names the redirect,
+// never a GET that silently drops it.
+TEST_F(Credentials, AnotherOriginsAnswersLeaveTheSessionAndTheWriteAlone) {
+  HttpServer other;
+  const std::string original = ReadFile(ConfigPath());
+  server_.Enqueue(Reply::Empty(302).With("Location", other.URL("/v1/velora_gateways")));
+  other.Enqueue(Reply::Json(401, "{}"));
+  const auto listed = RunRefreshing({"gateways"});
+  EXPECT_EQ(listed.status, 1) << listed.out;
+  EXPECT_EQ(iam_.RequestCount(), 0u);
+  EXPECT_EQ(ReadFile(ConfigPath()), original);
+
+  server_.Enqueue(Reply::Empty(302).With("Location", other.URL("/v1/velora_gateways")));
+  const auto created = RunRefreshing({"gateway-create", "--name", "gw1", "--location", "us-south"});
+  EXPECT_EQ(created.status, 1);
+  EXPECT_NE(created.out.find("FAILED\nPost \"" + server_.URL("/v1/velora_gateways?version=2020-03-31") +
+                             "\": refused to follow the redirect to \"" + other.URL("/v1/velora_gateways") +
+                             "\": the answer 302 to a POST leads to another origin"),
+            std::string::npos)
+      << created.out;
+  EXPECT_EQ(other.RequestCount(), 1u);  // the listing's GET only
+}
+
+// Endpoints as a user may type them, with a trailing slash: the same paths as without.
+TEST_F(Credentials, EndpointsWithATrailingSlash) {
+  ExpireTheToken();
+  const auto r = RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", server_.URL("/")},
+                                                                 {"IAM_ENDPOINT", iam_.URL("/")}}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(server_.LastRequest().Target, "/v1/velora_gateways?limit=50&version=2020-03-31");
+  EXPECT_EQ(iam_.LastRequest().Target, "/identity/token");
+}
+
 TEST_F(Credentials, IdentityExchangeFollowsNoRedirectToAnotherOrigin) {
   HttpServer elsewhere;
   const std::string original = ReadFile(ConfigPath());

@@ -223,6 +223,45 @@ TEST_F(HostileServer, ConnectionClosedInTheMiddleOfTheBody) {
                     "closed mid-body");
 }
 
+// The service reads the approval and closes its kept-alive connection without answering: the
+// approval is not sent a second time on a new connection, and the run fails.
+TEST_F(HostileServer, ApprovalWhoseAnswerIsLostIsNotSentAgain) {
+  RawHttpServer raw;
+  const std::string gateway =
+      R"({"id":"G1","crn":"crn:v1:public:vg:global:a/acc-own::gateway:G1","name":"gw","status":"available"})";
+  raw.Enqueue("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(gateway.size()) +
+                  "\r\n\r\n" + gateway,
+              false);
+  raw.Enqueue("", true);                                                      // the POST: read, then closed
+  raw.Enqueue("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", true);  // what a resend would get
+  auto options = SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", raw.URL()}});
+  options.input = "y\n";
+  const auto r = RunVgCli({"connection-approve", "G1", "C1"}, options);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("FAILED\nPost \"" + raw.URL("/v1/velora_gateways/G1/connections/C1/actions?version=2020-03-31") +
+                       "\": the connection closed after the request went out, before any answer came"),
+            std::string::npos)
+      << r.out;
+  const auto requests = raw.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].rfind("GET ", 0), 0u);
+  EXPECT_EQ(requests[1].rfind("POST ", 0), 0u);
+}
+
+// A next-page token longer than the HTTP library can send: a clear error, not a crash.
+TEST_F(HostileServer, PagingTokenTooLongToSend) {
+  server_.Enqueue(Reply::Json(
+      200, R"({"limit":50,"velora_gateways":[],"next":{"href":"https://vg.example/v1/velora_gateways?start=)" +
+               std::string(1'100'000, 'a') + R"("}})"));
+  const auto r = Run({"gateways"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "FAILED\nFailed to list gateways.\n\n");
+  EXPECT_NE(r.out.find("\": the request is too large: its URL and header fields come to "), std::string::npos)
+      << r.out.substr(0, 2000);
+  EXPECT_LT(r.out.size(), 3000u);
+  EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
 TEST_F(HostileServer, ServerThatNeverAnswersIsGivenUpOn) {
   SilentServer silent;
   const std::string url = silent.URL() + "/v1/velora_gateways?limit=50&version=2020-03-31";
@@ -373,10 +412,8 @@ TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheToke
     std::string answer;
     std::string error;  // of the refresh
   } cases[] = {
-      // The refresh has no overall limit of its own (the session's does not reach it): the bound
-      // on silence ends it.
-      {"never answers", silent.URL(), "",
-       "Post \"" + silent.URL() + "/identity/token\": no data from the server for 1s"},
+      // The request's overall limit, fixed by its first attempt, reaches the refresh too.
+      {"never answers", silent.URL(), "", "context deadline exceeded"},
       {"nested too deep", iam_.URL(), R"({"access_token":)" + Nested(100000) + "}",
        "JSON nested deeper than 512 levels"},
       // A stray byte reads as U+FFFD, as in every other document: here it stands where a value must.
@@ -390,7 +427,7 @@ TEST_F(HostileServer, IdentityServiceThatNeverAnswersOrAnswersBadlyLeavesTheToke
     const auto r = RunVgCli({"gateways"}, SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", server_.URL()},
                                                                    {"IAM_ENDPOINT", c.iam},
                                                                    {"KAVEXCLOUD_HTTP_TIMEOUT", "1"},
-                                                                   {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "1"}}));
+                                                                   {"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", "30"}}));
     ExpectListFailure(r, "\nAuthentication failed. Unable to refresh auth token: " + c.error + ". Try again later.\n",
                       c.name);
     EXPECT_EQ(ReadFile(ConfigPath()), original) << c.name;

@@ -64,15 +64,17 @@ util::Result<std::string> pluginContext::GetEndpoint(std::string_view service) {
   return ServiceEndpoint(service, *domain, CurrentRegion().Name, IsPrivateEndpointEnabled());
 }
 
-util::Result<std::string> pluginContext::RefreshIAMToken() {
-  const std::string endpoint = Overridden(EnvIAMEndpoint, IAMEndpoint());
+util::Result<std::string> pluginContext::RefreshIAMToken(const rest::Context& ctx) {
+  std::string endpoint = Overridden(EnvIAMEndpoint, IAMEndpoint());
+  // "https://host/" names the same service as "https://host"; the path goes after it.
+  while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
   if (endpoint.empty()) return util::Error::Text("IAM endpoint is not set");
 
   auto settings = authentication::iam::DefaultConfig();
   settings.IAMEndpoint = endpoint;
   settings.TokenEndpoint = endpoint + "/identity/token";
   // The default HTTP client on purpose: the refresh is not traced and always checks certificates.
-  const authentication::iam::Client client(std::move(settings), rest::NewClient());
+  const authentication::iam::Client client(std::move(settings), rest::NewClient(), ctx);
   auto token = client.GetToken(authentication::RefreshTokenRequest(store_->IAMRefreshToken()));
   if (!token) return token.error();
 

@@ -12,6 +12,7 @@
 #include "kit/configuration/repository.hpp"
 #include "kit/plugin/cf_context.hpp"
 #include "kit/plugin/plugin_config.hpp"
+#include "kit/rest/context.hpp"
 #include "util/result.hpp"
 
 namespace vg::kit::plugin {
@@ -47,8 +48,9 @@ class PluginContext {
   virtual std::string IAMToken() = 0;
   virtual std::string IAMRefreshToken() = 0;
   // Fetches a new token pair from the identity service and stores it; gives the new
-  // IAMToken value.
-  virtual util::Result<std::string> RefreshIAMToken() = 0;
+  // IAMToken value. The context bounds the exchange with the identity service.
+  virtual util::Result<std::string> RefreshIAMToken(const rest::Context& ctx) = 0;
+  util::Result<std::string> RefreshIAMToken() { return RefreshIAMToken(rest::Context::Background()); }
   virtual std::string UserEmail() = 0;
   virtual std::string IMSAccountID() = 0;
   virtual configuration::Account CurrentAccount() = 0;
@@ -109,7 +111,8 @@ class pluginContext : public PluginContext {
   bool IsLoggedInWithServiceID() override { return store_->IsLoggedInWithServiceID(); }
   std::string IAMToken() override { return store_->IAMToken(); }
   std::string IAMRefreshToken() override { return store_->IAMRefreshToken(); }
-  util::Result<std::string> RefreshIAMToken() override;
+  using PluginContext::RefreshIAMToken;
+  util::Result<std::string> RefreshIAMToken(const rest::Context& ctx) override;
   std::string UserEmail() override { return store_->UserEmail(); }
   std::string IMSAccountID() override { return store_->IMSAccountID(); }
   configuration::Account CurrentAccount() override { return store_->CurrentAccount(); }

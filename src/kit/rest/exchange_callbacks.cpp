@@ -114,15 +114,25 @@ size_t OnUpload(char* buffer, size_t size, size_t count, void* user) {
 }
 
 int OnPrereq(void* user, char*, char*, int, int) {
-  static_cast<Exchange*>(user)->connection_ready = true;
+  auto* ex = static_cast<Exchange*>(user);
+  ex->connection_ready = true;
+  // libcurl is about to send the request again after the connection it went out on ended
+  // without an answer. The peer may have acted on what it read, so a write stops here.
+  if (ex->send_once && ex->requests_started > 0 && ex->request_bytes_out > 0) {
+    ex->abort = Exchange::Abort::kResend;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  ++ex->requests_started;
+  ex->request_bytes_out = 0;
   return CURL_PREREQFUNC_OK;
 }
 
-// Verbose output is switched on only to learn when the TLS handshake begins; the texts
-// themselves are dropped.
-int OnDebug(CURL*, curl_infotype type, char*, size_t, void* user) {
+// Verbose output is switched on only to learn when the TLS handshake begins and how much of the
+// request went out; the texts themselves are dropped.
+int OnDebug(CURL*, curl_infotype type, char*, size_t size, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   if (type == CURLINFO_SSL_DATA_OUT && !ex->tls_started) ex->tls_started = Clock::now();
+  if (type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) ex->request_bytes_out += size;
   return 0;
 }
 
@@ -191,7 +201,12 @@ void WatchExchange(Exchange& ex) {
   api.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   api.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   api.easy_setopt(h, CURLOPT_XFERINFODATA, &ex);
-  if (api.version >= kPrereqVersion && ex.https) {
+  if (ex.send_once && api.version < kPrereqVersion) {
+    // No way to see a second send coming: a write never goes out on a reused connection, the
+    // only kind libcurl sends again.
+    api.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  }
+  if (api.version >= kPrereqVersion && (ex.https || ex.send_once)) {
     api.easy_setopt(h, CURLOPT_PREREQFUNCTION, &OnPrereq);
     api.easy_setopt(h, CURLOPT_PREREQDATA, &ex);
     api.easy_setopt(h, CURLOPT_VERBOSE, 1L);

@@ -43,7 +43,15 @@ struct Exchange {
   // window_start (unset until the answer's first byte) with window_base of them received.
   std::uint64_t received = 0, window_base = 0;
   std::optional<Clock::time_point> window_start;
-  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake, kIdle, kTooLarge, kTooSlow } abort = Abort::kNone;
+  enum class Abort { kNone, kCanceled, kDeadline, kTLSHandshake, kIdle, kTooLarge, kTooSlow, kResend };
+  Abort abort = Abort::kNone;
+
+  // A request that must reach the wire at most once (anything but GET and HEAD). libcurl sends
+  // a request again on a new connection when a reused one ends before any answer; for these it
+  // may do so only while no byte of the request has gone out.
+  bool send_once = false;
+  int requests_started = 0;             // times libcurl was about to send the request
+  std::uint64_t request_bytes_out = 0;  // head bytes the current attempt has sent
 
   void Received(std::size_t n) {
     if (!window_start) window_start = Clock::now();

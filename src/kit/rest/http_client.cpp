@@ -1,6 +1,7 @@
 #include "kit/rest/http_client.hpp"
 
 #include <cctype>
+#include <string>
 
 namespace vg::kit::rest {
 namespace {
@@ -13,24 +14,20 @@ std::string OpOf(const std::string& method) {
   return m;
 }
 
-// The Referer of a redirected request: the previous URL without credentials (a redirect from
-// https to http never gets this far).
-std::string RefererFor(const util::URL& last) {
-  util::URL ref = last;
-  ref.UserInfo.clear();
-  ref.HasUserInfo = false;
-  ref.Fragment.clear();
-  ref.RawFragment.clear();
-  return ref.String();
-}
-
-// A URL as an error shows it: a password in it is masked.
+// A URL as an error shows it: a password in it is masked, and a URL too long to read (a
+// hostile paging token) is cut after its first KiB.
 std::string ForError(const util::URL& url) {
-  const auto colon = url.UserInfo.find(':');
-  if (colon == std::string::npos) return url.String();
-  util::URL masked = url;
-  masked.UserInfo = url.UserInfo.substr(0, colon) + ":***";
-  return masked.String();
+  constexpr std::size_t kShown = 1024;
+  std::string text;
+  if (const auto colon = url.UserInfo.find(':'); colon != std::string::npos) {
+    util::URL masked = url;
+    masked.UserInfo = url.UserInfo.substr(0, colon) + ":***";
+    text = masked.String();
+  } else {
+    text = url.String();
+  }
+  if (text.size() <= kShown) return text;
+  return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 util::Error RefusedRedirect(const util::URL& to, RedirectVerdict verdict) {
@@ -61,18 +58,17 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
     auto response = transport_->RoundTrip(*current);
     if (!response) return util::Error::Make<URLError>(op, ForError(current->URL), response.error());
 
+    // Whether the answer came from another origin than the one the request was sent to.
+    response->OtherOrigin = !SameOrigin(request.URL, current->URL);
     const int code = response->StatusCode;
     const std::string method = current->Method.empty() ? "GET" : current->Method;
-    bool keep_body = false;
-    std::string next_method = method;
-    if (code == 301 || code == 302 || code == 303) {
-      if (method != "GET" && method != "HEAD") next_method = "GET";
-    } else if (code == 307 || code == 308) {
-      keep_body = true;
-      if (!current->Body.Replayable()) return response;
-    } else {
-      return response;
-    }
+    const bool see_other = code == 301 || code == 302 || code == 303;
+    if (!see_other && code != 307 && code != 308) return response;
+    // A write keeps its method and body whatever the code, so that it is never silently
+    // changed into a GET that drops it; a GET or HEAD on 301, 302 or 303 goes on without a body.
+    const bool write = method != "GET" && method != "HEAD";
+    const bool keep_body = !see_other || write;
+    if (keep_body && !current->Body.Replayable()) return response;
     const std::string location = response->Header.Get("Location");
     if (location.empty()) return response;
     auto target = util::ParseURL(location);
@@ -90,9 +86,15 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
     if (verdict == RedirectVerdict::kRefuseDowngrade || verdict == RedirectVerdict::kRefuseOtherOrigin) {
       return util::Error::Make<URLError>(op, ForError(current->URL), RefusedRedirect(next_url, verdict));
     }
+    if (see_other && write && verdict != RedirectVerdict::kFollow) {
+      return util::Error::Make<URLError>(
+          op, ForError(current->URL),
+          util::Error::Text("refused to follow the redirect to \"" + ForError(next_url) + "\": the answer " +
+                            std::to_string(code) + " to a " + method + " leads to another origin"));
+    }
 
     HttpRequest follow;
-    follow.Method = next_method;
+    follow.Method = method;
     follow.URL = next_url;
     follow.Header = current->Header;
     follow.Redirects = current->Redirects;
@@ -100,7 +102,7 @@ util::Result<HttpResponse> HttpClient::Do(HttpRequest& request) const {
     if (verdict == RedirectVerdict::kFollowWithoutCredentials) {
       for (const char* key : {"Authorization", "Www-Authenticate", "Cookie", "Cookie2"}) follow.Header.Del(key);
     }
-    follow.Header.Set("Referer", RefererFor(current->URL));
+    // No Referer, as curl sends none: the path and query of the last URL stay with its origin.
     next = std::move(follow);
     current = &next;
   }

@@ -42,11 +42,13 @@ class HttpClient {
   explicit HttpClient(std::shared_ptr<Transport> transport, std::chrono::milliseconds timeout = {})
       : transport_(std::move(transport)), timeout_(timeout) {}
 
-  // Sends the request and follows up to 10 redirects (301, 302 and 303 continue with GET and
-  // no body; 307 and 308 keep the method and the body). A redirect from https to plain http,
-  // or out of its origin for a request kept to it (HttpRequest::Redirects), is an error and
-  // nothing more is sent; Authorization and cookies go along only within one origin. The
-  // request's context still applies.
+  // Sends the request and follows up to 10 redirects (a GET or HEAD answered by 301, 302 or
+  // 303 goes on without a body; any other request keeps its method and body, and on 301, 302
+  // or 303 only within its origin: elsewhere that answer is an error). A redirect from https
+  // to plain http, or out of its origin for a request kept to it (HttpRequest::Redirects), is
+  // an error and nothing more is sent; Authorization and cookies go along only within one
+  // origin; no Referer is sent. The request's context still applies. The response tells
+  // whether it came from another origin (HttpResponse::OtherOrigin).
   util::Result<HttpResponse> Do(HttpRequest& request) const;
 
   std::chrono::milliseconds Timeout() const { return timeout_; }

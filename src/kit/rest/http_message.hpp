@@ -67,6 +67,9 @@ struct HttpResponse {
   bool Chunked = false;
   // The server closes the connection after this response.
   bool Close = false;
+  // The answer came, through redirects, from another origin than the request was sent to: what
+  // it says about the request's credentials is not that origin's word.
+  bool OtherOrigin = false;
 
   // "200 OK": the code and the reason text (the standard text when the server sent none).
   std::string Status() const;

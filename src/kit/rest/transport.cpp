@@ -3,6 +3,7 @@
 // each have their own file beside this one.
 #include "kit/rest/transport.hpp"
 
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -30,13 +31,28 @@ std::string GetenvAny(const char* first, const char* second) {
 
 }  // namespace
 
+// The bound on silence, which is also the window an answer's rate is judged over:
+// KAVEXCLOUD_HTTP_IDLE_TIMEOUT when it holds whole seconds, else the transport's own. A bound
+// longer than the clock can measure is none (zero).
 std::chrono::seconds IdleTimeoutSetting(std::chrono::seconds configured) {
   static constexpr settings::NumberRule kRule{std::numeric_limits<long long>::max(),
                                               "a whole number of seconds from 0 up (0: off)", false, false};
-  return std::chrono::seconds(settings::NumberFromEnv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT", kRule, configured.count()));
+  const long long seconds = settings::NumberFromEnv("KAVEXCLOUD_HTTP_IDLE_TIMEOUT", kRule, configured.count());
+  return seconds > util::kMaxClockSeconds ? std::chrono::seconds(0) : std::chrono::seconds(seconds);
 }
 
 namespace {
+
+// The request line and header fields as libcurl will hold them, with a body small enough for
+// libcurl to send in the same buffer.
+std::size_t RequestHeadSize(const std::string& method, const std::string& url, const HeaderList& headers,
+                            const Body& body) {
+  constexpr std::int64_t kInlineBody = 64 * 1024;
+  std::size_t size = method.size() + url.size() + 16;
+  for (const curl_slist* item = headers.get(); item != nullptr; item = item->next) size += std::strlen(item->data) + 2;
+  if (body.Length() >= 0 && body.Length() < kInlineBody) size += static_cast<std::size_t>(body.Length());
+  return size;
+}
 
 class CurlTransport : public Transport {
  public:
@@ -77,7 +93,8 @@ class CurlTransport : public Transport {
 
     set_ptr(CURLOPT_ERRORBUFFER, ex.error_buffer);
     set_long(CURLOPT_NOSIGNAL, 1);
-    set_text(CURLOPT_URL, request.URL.String());
+    const std::string url = request.URL.String();
+    set_text(CURLOPT_URL, url);
     set_long(CURLOPT_PATH_AS_IS, 1);
     set_long(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     set_long(CURLOPT_HTTP_CONTENT_DECODING, 0);
@@ -134,6 +151,14 @@ class CurlTransport : public Transport {
 
     const std::string method = request.Method.empty() ? "GET" : request.Method;
     Body& body = request.Body;
+    // libcurl would report a head over its limit as if memory had run out.
+    if (const std::size_t head = RequestHeadSize(method, url, headers, body); head > kMaxRequestHeadBytes) {
+      return Error::Make<TransportError>(TransportErrorKind::kOther,
+                                         "the request is too large: its URL and header fields come to " +
+                                             std::to_string(head) + " bytes, over the limit of " +
+                                             std::to_string(kMaxRequestHeadBytes));
+    }
+    ex.send_once = method != "GET" && method != "HEAD";
     if (method == "HEAD" && body.empty()) {
       set_long(CURLOPT_NOBODY, 1);
     } else if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
@@ -162,7 +187,7 @@ class CurlTransport : public Transport {
     api.easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     if (ex.out_of_memory || code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
 
-    if (code != CURLE_OK) return Classify(ex, code, !proxy.empty());
+    if (code != CURLE_OK) return Classify(ex, code, proxy);
     if (!ex.saw_status) return Error::Make<TransportError>(TransportErrorKind::kOther, "malformed HTTP response");
     return TakeResponse(ex);
   }

@@ -39,6 +39,11 @@ struct TransportOptions {
   std::chrono::seconds IdleTimeout{120};
 };
 
+// The most the request line and header fields of one request may come to: libcurl refuses a
+// request head over 1 MiB, and this leaves room for the fields it adds itself. A paging token
+// from the service is the one part of a request that can grow this long.
+inline constexpr std::size_t kMaxRequestHeadBytes = 1'000'000;
+
 // The network transport: HTTP/1.1, no compression, the proxy taken from the environment on
 // each request (HTTPS_PROXY/https_proxy for https, HTTP_PROXY/http_proxy for http, with the
 // exceptions of NO_PROXY/no_proxy), the system's trust store or the file and directory named
@@ -68,9 +73,12 @@ enum class TransportErrorKind {
 
 class TransportError : public util::ErrorDetail {
  public:
-  TransportError(TransportErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+  TransportError(TransportErrorKind kind, std::string message, std::string proxy = {})
+      : kind_(kind), message_(std::move(message)), proxy_(std::move(proxy)) {}
   TransportErrorKind kind() const { return kind_; }
   std::string text() const override { return message_; }
+  // The proxy's host and port when the failure was the proxy's (its certificate), else "".
+  const std::string& Proxy() const { return proxy_; }
   bool IsCertificateError() const {
     return kind_ == TransportErrorKind::kCertificateHostName ||
            kind_ == TransportErrorKind::kCertificateUnknownAuthority ||
@@ -80,6 +88,7 @@ class TransportError : public util::ErrorDetail {
  private:
   TransportErrorKind kind_;
   std::string message_;
+  std::string proxy_;
 };
 
 namespace testing {

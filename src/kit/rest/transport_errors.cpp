@@ -1,6 +1,9 @@
 #include "kit/rest/transport_errors.hpp"
 
+#include <cctype>
 #include <string>
+
+#include "util/url.hpp"
 
 namespace vg::kit::rest {
 namespace {
@@ -14,6 +17,18 @@ bool Tunnelled(const CurlLibrary& api, CURL* h) {
   long code = 0;
   api.easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &code);
   return code / 100 == 2;
+}
+
+// The proxy's host and port, never its credentials; "" when the text is no URL with a host.
+std::string ProxyHost(const std::string& proxy) {
+  auto url = util::ParseURL(proxy.find("://") == std::string::npos ? "http://" + proxy : proxy);
+  return url ? url->Host : std::string();
+}
+
+bool IsHttpsProxy(const std::string& proxy) {
+  std::string scheme = proxy.substr(0, 8);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "https://";
 }
 
 }  // namespace
@@ -54,7 +69,8 @@ TransportErrorKind CertificateKind(long verify_result, std::string_view message)
   return TransportErrorKind::kCertificateInvalid;
 }
 
-Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
+Error Classify(const Exchange& ex, CURLcode code, const std::string& proxy) {
+  const bool via_proxy = !proxy.empty();
   const CurlLibrary& api = *ex.api;
   CURL* h = ex.easy;
   std::string message = ex.error_buffer[0] ? ex.error_buffer : api.easy_strerror(code);
@@ -75,6 +91,11 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       message = "the answer came too slowly: under the minimum of " + std::to_string(kMinBytesPerSecond) +
                 " bytes a second over " + std::to_string(ex.idle_limit.count()) + "s";
       return make(TransportErrorKind::kOther);
+    case Exchange::Abort::kResend:
+      message =
+          "the connection closed after the request went out, before any answer came; it is not sent again, since "
+          "the server may have acted on it";
+      return make(TransportErrorKind::kLostBeforeStatus);
     case Exchange::Abort::kNone: break;
   }
   switch (code) {
@@ -103,6 +124,14 @@ Error Classify(const Exchange& ex, CURLcode code, bool via_proxy) {
       return make(sent > 0 ? TransportErrorKind::kLostBeforeStatus : TransportErrorKind::kNotSent);
     }
     case CURLE_PEER_FAILED_VERIFICATION: {
+      // Before the tunnel stands, a certificate an https proxy shows is the proxy's own.
+      if (IsHttpsProxy(proxy) && !Tunnelled(api, h)) {
+        long verify = 0;
+        api.easy_getinfo(h, CURLINFO_PROXY_SSL_VERIFYRESULT, &verify);
+        const std::string host = ProxyHost(proxy);
+        return Error::Make<TransportError>(CertificateKind(verify, message), "the proxy " + host + ": " + message,
+                                           host);
+      }
       long verify = 0;
       api.easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
       return make(CertificateKind(verify, message));

@@ -2,6 +2,7 @@
 // report, and what the exchange's own callbacks ended it for.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "kit/rest/exchange_callbacks.hpp"
@@ -17,8 +18,8 @@ util::Error FromContext(const util::Error& err);
 // libcurl's message.
 TransportErrorKind CertificateKind(long verify_result, std::string_view message);
 
-// The error of an exchange that libcurl ended with `code`; `via_proxy` when it went through a
-// proxy.
-util::Error Classify(const Exchange& ex, CURLcode code, bool via_proxy);
+// The error of an exchange that libcurl ended with `code`; `proxy` is the proxy it went through
+// ("" for none), as the environment gave it.
+util::Error Classify(const Exchange& ex, CURLcode code, const std::string& proxy);
 
 }  // namespace vg::kit::rest

@@ -12,7 +12,9 @@ namespace vg::kit::settings {
 
 NumberReading ReadNumber(std::string_view text, const NumberRule& rule) {
   if (text.empty()) return {};
-  const auto number = util::ParseDecimal(text);
+  // A number too large to hold reads as the largest: as a time limit it means none, as a count
+  // the ceiling.
+  const auto number = util::ParseWholeSeconds(text);
   if (!number) return {std::nullopt, false};
   if (*number < 0) return {rule.negative_is_zero ? std::optional<long long>(0) : std::nullopt, false};
   if (*number > rule.max) return {rule.clamp_to_max ? std::optional<long long>(rule.max) : std::nullopt, false};

@@ -17,7 +17,14 @@ std::string GetEndpoint(kit::plugin::PluginContext& context) {
   if (endpoint.empty()) {
     endpoint = context.CloudName() == "staging" ? kStagingServiceHost : kProductionServiceHost;
   }
-  if (context.IsPrivateEndpointEnabled() && endpoint.rfind("private", 0) != 0) endpoint = "private." + endpoint;
+  // "https://host/" names the same service as "https://host"; paths are joined after it.
+  while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
+  if (context.IsPrivateEndpointEnabled()) {
+    // The prefix goes on the host name, after a scheme the override may carry.
+    const auto scheme_end = endpoint.find("://");
+    const std::size_t host = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+    if (endpoint.compare(host, 7, "private") != 0) endpoint.insert(host, "private.");
+  }
   return endpoint;
 }
 

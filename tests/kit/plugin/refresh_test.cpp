@@ -71,13 +71,27 @@ TEST_F(RefreshTest, RefusedRefreshStoresNothing) {
 
 TEST_F(RefreshTest, IAMEndpointVariableWinsOverTheStoredEndpoints) {
   auto& context = Open(R"({"IsPrivate": true, "IAMEndpoint": "", "IAMPrivateEndpoint": "", "IAMRefreshToken": "r"})");
-  test::ScopedEnv env({{"IAM_ENDPOINT", iam_.URL()}});
-  iam_.Enqueue(Reply::Json(200, R"({"access_token":"a","refresh_token":"b","token_type":"Bearer"})"));
+  // Trailing slashes as a user may type them change nothing.
+  for (const char* tail : {"", "/", "//"}) {
+    test::ScopedEnv env({{"IAM_ENDPOINT", iam_.URL(tail)}});
+    iam_.Enqueue(Reply::Json(200, R"({"access_token":"a","refresh_token":"b","token_type":"Bearer"})"));
+    const auto token = context.RefreshIAMToken();
+    ASSERT_TRUE(token.ok()) << tail << ": " << token.error().text();
+    EXPECT_EQ(iam_.LastRequest().Target, "/identity/token") << tail;
+  }
+  EXPECT_EQ(iam_.RequestCount(), 3u);
+}
 
-  const auto token = context.RefreshIAMToken();
-  ASSERT_TRUE(token.ok()) << token.error().text();
-  EXPECT_EQ(iam_.RequestCount(), 1u);
-  EXPECT_EQ(iam_.LastRequest().Target, "/identity/token");
+// The caller's time limit bounds the exchange with the identity service.
+TEST_F(RefreshTest, RefreshEndsAtTheCallersDeadline) {
+  const std::string original = R"({"IAMEndpoint": ")" + iam_.URL() + R"(", "IAMRefreshToken": "r"})";
+  auto& context = Open(original);
+  const auto passed = rest::Context::Background().WithDeadline(rest::Context::Clock::now());
+  const auto token = context.RefreshIAMToken(passed);
+  ASSERT_FALSE(token.ok());
+  EXPECT_NE(token.error().text().find("context deadline exceeded"), std::string::npos) << token.error().text();
+  EXPECT_EQ(iam_.RequestCount(), 0u);
+  EXPECT_EQ(test::ReadFile(MainFile()), original);
 }
 
 TEST_F(RefreshTest, PrivateSessionWithoutAPrivateEndpointSendsNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "kit/rest/http_client.hpp"
@@ -28,6 +29,12 @@ util::Result<HttpResponse> Send(Request request, TransportOptions options = {},
   auto built = request.Build();
   if (!built) return built.error();
   return HttpClient(NewTransport(options), timeout).Do(*built);
+}
+
+// "Post" for POST: the word errors name a method by.
+std::string OpOfMethod(std::string method) {
+  for (std::size_t i = 1; i < method.size(); ++i) method[i] = static_cast<char>(std::tolower(method[i]));
+  return method;
 }
 
 TransportErrorKind KindOf(const util::Error& err) {
@@ -183,25 +190,29 @@ TEST_F(TransportTest, Redirects) {
   // To another host (localhost is not 127.0.0.1): the credentials stay behind.
   server.Enqueue(Reply::Empty(308).With("Location", "http://localhost:" + std::to_string(target.Port()) + "/t"));
 
-  auto post = PostRequest(server.URL("/start"));
-  post.Body("payload").Set("Authorization", "Bearer t");
-  auto res = Send(std::move(post));
+  auto get = GetRequest(server.URL("/start?q=secret"));
+  get.Set("Authorization", "Bearer t");
+  auto res = Send(std::move(get));
   ASSERT_TRUE(res.ok()) << res.error().text();
+  EXPECT_TRUE(res->OtherOrigin);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[1].Method, "GET");
   EXPECT_EQ(requests[1].Target, "/moved?x=1");
-  EXPECT_EQ(requests[1].Body, "");
-  EXPECT_EQ(requests[1].Header("Referer"), server.URL("/start"));
   EXPECT_EQ(requests[2].Method, "GET");
   EXPECT_EQ(requests[2].Header("Authorization"), "Bearer t");
   EXPECT_EQ(target.LastRequest().Path, "/t");
   EXPECT_FALSE(target.LastRequest().HasHeader("Authorization"));
+  // No Referer anywhere: the path and query stay with their origin.
+  for (const auto& r : server.Requests()) EXPECT_FALSE(r.HasHeader("Referer")) << r.Target;
+  EXPECT_FALSE(target.LastRequest().HasHeader("Referer"));
 
   server.Enqueue(Reply::Empty(307).With("Location", "/again"));
   auto put = PutRequest(server.URL("/p"));
   put.Body("kept body");
-  ASSERT_TRUE(Send(std::move(put)).ok());
+  auto kept = Send(std::move(put));
+  ASSERT_TRUE(kept.ok());
+  EXPECT_FALSE(kept->OtherOrigin);
   EXPECT_EQ(server.LastRequest().Method, "PUT");
   EXPECT_EQ(server.LastRequest().Body, "kept body");
 
@@ -209,6 +220,33 @@ TEST_F(TransportTest, Redirects) {
   auto loop = Send(GetRequest(server.URL("/loop")));
   ASSERT_FALSE(loop.ok());
   EXPECT_EQ(loop.error().text(), "Get \"" + server.URL("/loop") + "\": stopped after 10 redirects");
+}
+
+// A write answered by 301, 302 or 303 is never changed into a GET that drops it: within its
+// origin it goes again as it was, elsewhere the redirect is an error and nothing is sent there.
+TEST_F(TransportTest, WriteAnsweredBySeeOther) {
+  HttpServer server;
+  HttpServer other;
+  for (const int code : {301, 302, 303}) {
+    for (const char* method : {"POST", "PATCH", "DELETE"}) {
+      SCOPED_TRACE(std::to_string(code) + " " + method);
+      server.Enqueue(Reply::Empty(code).With("Location", "/v1/moved"));
+      auto same = Send(NewRequest(server.URL("/v1/start")).Method(method).Body("{\"n\":1}"));
+      ASSERT_TRUE(same.ok()) << same.error().text();
+      EXPECT_EQ(server.LastRequest().Method, method);
+      EXPECT_EQ(server.LastRequest().Path, "/v1/moved");
+      EXPECT_EQ(server.LastRequest().Body, "{\"n\":1}");
+
+      server.Enqueue(Reply::Empty(code).With("Location", other.URL("/v1/moved")));
+      auto away = Send(NewRequest(server.URL("/v1/start")).Method(method).Body("{}"));
+      ASSERT_FALSE(away.ok());
+      EXPECT_EQ(away.error().text(), OpOfMethod(method) + " \"" + server.URL("/v1/start") +
+                                         "\": refused to follow the redirect to \"" + other.URL("/v1/moved") +
+                                         "\": the answer " + std::to_string(code) + " to a " + method +
+                                         " leads to another origin");
+    }
+  }
+  EXPECT_EQ(other.RequestCount(), 0u);
 }
 
 TEST_F(TransportTest, RedirectsOutOfTheOrigin) {
@@ -254,6 +292,63 @@ TEST_F(TransportTest, RedirectsOutOfTheOrigin) {
   EXPECT_EQ(secure.LastRequest().Path, "/token2");
   EXPECT_EQ(secure.LastRequest().Body, "grant=secret");
   EXPECT_EQ(secure.LastRequest().Header("Authorization"), "Bearer t");
+}
+
+// A kept-alive connection that the peer closes after reading a request, without answering:
+// libcurl would send the request again on a new connection. A GET may go again; a write must
+// not, since the peer may have acted on it.
+TEST_F(TransportTest, WriteIsNeverSentTwiceOnADeadConnection) {
+  const struct {
+    const char* method;
+    bool sent_again;
+  } cases[] = {{"GET", true}, {"POST", false}, {"PATCH", false}, {"DELETE", false}, {"PUT", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    RawHttpServer raw;
+    raw.Enqueue("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", false);
+    raw.Enqueue("", true);  // reads the request, then closes without a byte
+    raw.Enqueue("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", true);
+    ASSERT_TRUE(Send(GetRequest(raw.URL("/first"))).ok());
+    auto res = Send(NewRequest(raw.URL("/second")).Method(c.method).Body(std::string(c.method) == "GET" ? "" : "{}"));
+    const auto requests = raw.Requests();
+    if (c.sent_again) {
+      ASSERT_TRUE(res.ok()) << res.error().text();
+      EXPECT_EQ(requests.size(), 3u);
+      continue;
+    }
+    ASSERT_FALSE(res.ok());
+    EXPECT_EQ(KindOf(res.error()), TransportErrorKind::kLostBeforeStatus);
+    EXPECT_EQ(res.error().as<URLError>()->Cause().text(),
+              "the connection closed after the request went out, before any answer came; it is not sent again, "
+              "since the server may have acted on it");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].rfind(std::string(c.method) + " /second ", 0), 0u) << requests[1];
+  }
+}
+
+TEST_F(TransportTest, RequestTooLargeForTheLibrary) {
+  HttpServer server;
+  // A paging token of 1.2 MB: libcurl would give up as if memory had run out.
+  auto res = Send(GetRequest(server.URL("/v1/velora_gateways?start=" + std::string(1'200'000, 'a'))));
+  ASSERT_FALSE(res.ok());
+  const std::string text = res.error().text();
+  EXPECT_NE(text.find("the request is too large: its URL and header fields come to "), std::string::npos);
+  EXPECT_NE(text.find(" bytes, over the limit of 1000000"), std::string::npos);
+  EXPECT_LT(text.size(), 2000u) << "the URL is shown cut";
+  EXPECT_EQ(server.RequestCount(), 0u);
+  // Just under the limit, it goes out.
+  auto fits = Send(GetRequest(server.URL("/v1/velora_gateways?start=" + std::string(900'000, 'a'))));
+  EXPECT_TRUE(fits.ok()) << fits.error().text().substr(0, 300);
+}
+
+// A bound longer than the clock can measure is no bound, never one that has already passed.
+TEST_F(TransportTest, HugeIdleBoundIsNone) {
+  HttpServer server;
+  for (const char* value : {"922337203685", "9223372036", "9223372036854775807", "99999999999999999999999"}) {
+    ScopedEnv idle({{"KAVEXCLOUD_HTTP_IDLE_TIMEOUT", std::string(value)}});
+    auto res = Send(GetRequest(server.URL("/x")));
+    EXPECT_TRUE(res.ok()) << value << ": " << res.error().text();
+  }
 }
 
 TEST_F(TransportTest, UnsupportedScheme) {
@@ -303,6 +398,29 @@ TEST_F(ProxyTest, HttpsGoesThroughATunnel) {
   ASSERT_TRUE(res.ok()) << res.error().text();
   EXPECT_EQ(server.LastRequest().Path, "/secure");
   EXPECT_NE(proxy.Log().find("CONNECT " + server.HostPort()), std::string::npos) << proxy.Log();
+}
+
+// An https proxy whose certificate is not trusted: the failure is the proxy's, and says so.
+TEST_F(TransportTest, UntrustedHttpsProxyIsNamed) {
+  HttpServer service(HttpServer::Tls("server"));
+  HttpServer proxy(HttpServer::Tls("self-signed"));
+  ScopedEnv set(
+      {{"HTTPS_PROXY", "https://user:pw@" + proxy.HostPort()}, {"SSL_CERT_FILE", HttpServer::CertPath("ca.pem")}});
+  auto res = Send(GetRequest(service.URL("/v1")));
+  ASSERT_FALSE(res.ok());
+  EXPECT_EQ(KindOf(res.error()), TransportErrorKind::kCertificateUnknownAuthority) << res.error().text();
+  EXPECT_EQ(res.error().as<URLError>()->Cause().as<TransportError>()->Proxy(), proxy.HostPort());
+  // Whoever shows the text as it is (the token refresh's failure) names the proxy, not its password.
+  EXPECT_EQ(res.error().as<URLError>()->Cause().text().rfind("the proxy " + proxy.HostPort() + ": ", 0), 0u)
+      << res.error().text();
+  EXPECT_EQ(res.error().text().find("pw"), std::string::npos);
+  EXPECT_EQ(service.RequestCount(), 0u);
+  // The service's own certificate, reached directly, is no proxy's.
+  ScopedEnv direct({{"HTTPS_PROXY", std::nullopt}});
+  HttpServer untrusted(HttpServer::Tls("self-signed"));
+  auto own = Send(GetRequest(untrusted.URL("/v1")));
+  ASSERT_FALSE(own.ok());
+  EXPECT_EQ(own.error().as<URLError>()->Cause().as<TransportError>()->Proxy(), "");
 }
 
 TEST_F(ProxyTest, UnreachableProxyIsNotADialFailure) {

@@ -98,7 +98,7 @@ Config DefaultConfig() {
 }
 
 util::Error Client::doRequest(rest::Request& request, const rest::ResponseValue& respV) const {
-  const auto result = client_.DoWithContext(rest::Context::Background(), request, respV, nullptr);
+  const auto result = client_.DoWithContext(ctx_, request, respV, nullptr);
   return result.Err ? Classify(result.Err) : util::Error();
 }
 

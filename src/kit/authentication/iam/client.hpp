@@ -73,7 +73,9 @@ struct APIError {
 
 class Client {
  public:
-  Client(Config config, rest::Client client) : config_(std::move(config)), client_(std::move(client)) {}
+  // `ctx` bounds every exchange of the client (a caller's overall time limit).
+  Client(Config config, rest::Client client, rest::Context ctx = rest::Context::Background())
+      : config_(std::move(config)), client_(std::move(client)), ctx_(std::move(ctx)) {}
 
   // A grant; refusals come back as the typed errors of kit/authentication where the service
   // names a known code.
@@ -87,6 +89,7 @@ class Client {
 
   Config config_;
   rest::Client client_;
+  rest::Context ctx_;
 };
 
 }  // namespace vg::kit::authentication::iam
