@@ -26,5 +26,7 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgco
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Test programs run under qemu-user with the cross tree's loader and C runtime.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# Programs run here under qemu-user, with the loader and runtime libraries of Debian's arm64
+# packages in their multiarch places. Not with the cross compiler's tree as qemu's prefix (-L):
+# there, qemu 7.2 leaves the child of every fork hanging.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
