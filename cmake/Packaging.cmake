@@ -56,6 +56,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VG_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vg-cli_<version>_<arch>.deb
+if(CMAKE_CROSSCOMPILING)
+  # The package is for the target, not for this machine: Debian's name of the compiler's triplet
+  # (arm64 for aarch64-linux-gnu). scripts/package hands it to dpkg-shlibdeps as well.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE vg_triplet
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND dpkg-architecture -t ${vg_triplet} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the binary links (the C library) comes from dpkg-shlibdeps; libcurl is opened at run

@@ -197,12 +197,14 @@ TEST_F(Credentials, HostFileItsOwnerMayNotWriteIsNeverReplaced) {
   EXPECT_EQ(server_.RequestCount(), 1u);  // no retry with a token that could not be kept
 }
 
-// The limits of the only vg-cli child of this test program, read while it waits for an answer.
+// The limits of the only child of this test program, vg-cli, read while it waits for an answer.
+// The child is found by its parent, not by its name: started through an emulator, it carries the
+// emulator's.
 std::string ChildLimits() {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
-    if (!std::getline(stat, line) || line.find("(vg-cli)") == std::string::npos) continue;
+    if (!std::getline(stat, line) || line.find(')') == std::string::npos) continue;
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string state;
     pid_t parent = 0;

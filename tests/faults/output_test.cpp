@@ -151,9 +151,17 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool kSanitized = false;
 #endif
+// Under an emulator the limit falls on the emulator itself, whose code buffer alone is larger;
+// the limit the program sets for itself is not applied.
+#if defined(VG_TEST_EMULATED)
+constexpr bool kEmulated = true;
+#else
+constexpr bool kEmulated = false;
+#endif
 
 TEST_F(Output, RunningOutOfMemoryIsACrashNeverAShortListing) {
   if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
+  if (kEmulated) GTEST_SKIP() << "address-space limits do not apply to a program under an emulator";
   // A page of 60,000 gateways (17 MB) under limits where it runs out while it arrives, is read
   // or is rendered: never an abort, never part of the listing with status 0.
   server_.SetHandler([page = Page(60000)](const RecordedRequest&) { return Reply::Json(200, page); });

@@ -64,6 +64,9 @@ TEST(BlockStream, MemoryThatCannotBeHadIsThrownNotTurnedIntoABadStream) {
   GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
 #endif
 #endif
+#if defined(VG_TEST_EMULATED)
+  GTEST_SKIP() << "an emulator does not apply the address-space limit a program sets";
+#endif
   // A rendering cut short must not pass for a whole one: in a child limited to a few blocks
   // more than it already has, writing on must end in std::bad_alloc, not in a bad stream.
   const pid_t pid = fork();
