@@ -107,8 +107,8 @@ class pluginContext : public PluginContext {
 
   bool IsLoggedIn() override { return store_->IsLoggedIn(); }
   bool IsLoggedInWithServiceID() override { return store_->IsLoggedInWithServiceID(); }
-  std::string IAMToken() override { return store_->IAMToken(); }
-  std::string IAMRefreshToken() override { return store_->IAMRefreshToken(); }
+  std::string IAMToken() override;
+  std::string IAMRefreshToken() override;
   util::Result<std::string> RefreshIAMToken() override;
   std::string UserEmail() override { return store_->UserEmail(); }
   std::string IMSAccountID() override { return store_->IMSAccountID(); }
