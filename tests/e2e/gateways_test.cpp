@@ -170,7 +170,8 @@ TEST_F(Gateways, AListingPastItsHeldBoundWaitsOnDiskAndStaysSmall) {
       page["velora_gateways"].push_back(
           GatewayJson("gw-" + std::to_string(p * kPerPage + i), {{"name", std::string(4000, 'n')}}));
     }
-    if (p + 1 < kPages) page["next"] = {{"href", "https://vg.example/v1/velora_gateways?start=p" + std::to_string(p + 1)}};
+    if (p + 1 < kPages)
+      page["next"] = {{"href", "https://vg.example/v1/velora_gateways?start=p" + std::to_string(p + 1)}};
     pages.push_back(page.dump());
   }
   std::atomic<bool> fail_last = false;
