@@ -48,7 +48,11 @@ class DecodeError : public util::ErrorDetail {
 
 // Parses one JSON document through util's entry, its errors after "invalid JSON: ".
 inline util::Result<Json> ParseJson(std::string_view text) {
-  return util::ParseJson(text, {.wording = util::JsonErrorWording::kInvalidJson});
+  // Every copy of a member given twice is read, so that a wrong-typed first copy fails the decoding
+  // as the member given once does; the last copy is the one kept.
+  return util::ParseJson(
+      text,
+      {.wording = util::JsonErrorWording::kInvalidJson, .keep_repeated_members = true, .max_values = kMaxTreeValues});
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -89,6 +93,9 @@ util::Error ReadValue(const Json& j, std::optional<T>& out) {
 template <class T>
 util::Error ReadValue(const Json& j, std::vector<T>& out) {
   if (!j.is_array()) return TypeMismatch(j, "array");
+  if (j.size() > kMaxListLength) {
+    return util::Error::Make<DecodeError>("", "a list of more than " + std::to_string(kMaxListLength) + " elements");
+  }
   out.clear();
   out.reserve(j.size());
   for (const auto& item : j) {

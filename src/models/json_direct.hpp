@@ -34,6 +34,14 @@ namespace vg::models {
 // decoded.
 using DirectReader = util::JsonScanner;
 
+// The most elements a list of the service's may hold: a page asks for 50 and the service gives
+// at most 100, and a body of tiny elements would otherwise decode into records hundreds of times
+// its size. Both readers refuse more.
+inline constexpr std::size_t kMaxListLength = 10000;
+// The most values the tree reader builds for one answer: room for kMaxListLength records of
+// fifty values each.
+inline constexpr std::size_t kMaxTreeValues = 500000;
+
 // The overloads mirror the tree reader's ReadValue: one per member type a record may have.
 bool DirectValue(DirectReader& r, std::string& out);
 bool DirectValue(DirectReader& r, bool& out);
@@ -70,6 +78,7 @@ bool DirectValue(DirectReader& r, std::vector<T>& out) {
   out.clear();
   if (!r.Take(']')) {
     do {
+      if (out.size() == kMaxListLength) return false;  // the tree reader words the refusal
       out.emplace_back();
       if (!DirectRead(r, out.back())) return false;
     } while (r.Take(','));

@@ -17,6 +17,11 @@ namespace vg::util {
 namespace {
 
 RenameFunc g_rename = &std::rename;
+InPlaceStepFunc g_in_place_step = nullptr;
+
+void InPlaceStep(InPlaceStepPoint point) {
+  if (g_in_place_step != nullptr) g_in_place_step(point);
+}
 
 Error SystemError(const std::string& what, const std::string& path, int err) {
   return Error::Text(what + " " + path + ": " + std::strerror(err));
@@ -54,6 +59,21 @@ bool WriteAll(int fd, std::string_view data) {
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The whole of `data` from the start of the file, whatever the file offset.
+bool WriteAllAt(int fd, std::string_view data) {
+  off_t at = 0;
+  while (!data.empty()) {
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
   }
   return true;
 }
@@ -96,7 +116,10 @@ Error RefuseUnwritable(const std::string& path, const std::string& target) {
 }
 
 // The directory refuses a new file, yet the file itself may be writable: rewriting it in place
-// is not atomic, but it keeps what would otherwise be lost (a token pair already issued).
+// keeps what would otherwise be lost (a token pair already issued). The new content goes over the
+// old in one write, padded with blanks to the old length, and only then is the file shortened: a
+// kill at any moment leaves the old content or the new one (perhaps followed by blanks, which a
+// JSON reader passes over), never an empty or cut file.
 Error WriteInPlace(const std::string& path, const std::string& target, std::string_view contents, mode_t mode,
                    int mkstemp_error) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -112,14 +135,28 @@ Error WriteInPlace(const std::string& path, const std::string& target, std::stri
     ::close(fd);
     return SystemError(what, path, err);
   };
-  if (::ftruncate(fd, 0) != 0) return fail("cannot write");
-  if (!WriteAll(fd, contents)) return fail("cannot write");
+  const auto old_size = static_cast<std::size_t>(st.st_size);
+  std::string padded(contents);
+  if (padded.size() < old_size) padded.append(old_size - padded.size(), ' ');
+  InPlaceStep(InPlaceStepPoint::kBeforeWrite);
+  if (!WriteAllAt(fd, padded)) return fail("cannot write");
+  InPlaceStep(InPlaceStepPoint::kAfterWrite);
+  if (padded.size() > contents.size() && ::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) {
+    return fail("cannot write");
+  }
+  InPlaceStep(InPlaceStepPoint::kAfterShorten);
   if (::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) return SystemError("cannot write", path, errno);
   return {};
 }
 
 }  // namespace
+
+InPlaceStepFunc SetInPlaceStepFuncForTesting(InPlaceStepFunc func) {
+  InPlaceStepFunc previous = g_in_place_step;
+  g_in_place_step = func;
+  return previous;
+}
 
 RenameFunc SetRenameFuncForTesting(RenameFunc func) {
   RenameFunc previous = g_rename;

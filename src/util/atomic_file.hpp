@@ -19,8 +19,10 @@ namespace vg::util {
 //
 // An existing file without write permission for its owner (or for this process) is left as it
 // is: "cannot write <path>: Permission denied". When the directory refuses the temporary file
-// (permission, read-only) but the file exists and is writable, it is rewritten in place
-// (truncated, written, flushed): not atomic, but nothing already issued is lost. Temporary files
+// (permission, read-only) but the file exists and is writable, it is rewritten in place: the new
+// content written over the old in one write, padded with blanks to the old length, then the file
+// shortened and flushed. A kill at any moment leaves the old content or the new, the new perhaps
+// followed by blanks; never an empty or cut file. Temporary files
 // of this process's user older than ten minutes, left by saves that were killed, are removed.
 Error WriteFileAtomic(const std::string& path, std::string_view contents, mode_t mode = 0600);
 
@@ -28,5 +30,10 @@ Error WriteFileAtomic(const std::string& path, std::string_view contents, mode_t
 // moment; returns the previous function. Same contract as rename(2).
 using RenameFunc = int (*)(const char* from, const char* to);
 RenameFunc SetRenameFuncForTesting(RenameFunc func);
+
+// The moments of an in-place rewrite at which tests stop the process; null (the default) passes.
+enum class InPlaceStepPoint { kBeforeWrite, kAfterWrite, kAfterShorten };
+using InPlaceStepFunc = void (*)(InPlaceStepPoint point);
+InPlaceStepFunc SetInPlaceStepFuncForTesting(InPlaceStepFunc func);
 
 }  // namespace vg::util

@@ -25,6 +25,12 @@ struct JsonParseOptions {
   JsonErrorWording wording = JsonErrorWording::kPlain;
   // Reads the first value and ignores whatever follows it, as a stream decoder does.
   bool first_value_only = false;
+  // Keeps every copy of a member given twice in an object, in order, where the tree otherwise keeps
+  // only the last: a record reader then checks each copy as it would the member given once.
+  bool keep_repeated_members = false;
+  // More values than this (scalars, arrays and objects alike) are refused while parsing, so that a
+  // body of tiny values cannot build a tree many times its own size; 0: no limit.
+  std::size_t max_values = 0;
 };
 
 // Parses a JSON document. Bytes that are not UTF-8 and lone surrogate escapes read as U+FFFD; a

@@ -1,6 +1,10 @@
 // The gateway commands end to end: the real binary, a logged-in session and a fake service.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,82 @@ TEST_F(Gateways, AFailedLaterPageShowsOnlyTheFailure) {
   EXPECT_EQ(json.status, 1);
   EXPECT_EQ(json.out, failure);
   EXPECT_EQ(json.err, "FAILED\nFailed to list gateways.\n\n");
+}
+
+// Peak resident memory of one run of vg-cli in KiB, from GNU time; the output goes to `out_file`.
+std::optional<long> PeakKiB(const std::vector<std::string>& args, ProcessOptions options, const std::string& out_file,
+                            int& status) {
+  std::vector<std::string> argv{"/usr/bin/time", "-f", "peak %M", VgCliPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  WriteFile(out_file, "");  // opened for writing as it is, neither made nor emptied
+  options.stdout_file = out_file;
+  const auto r = RunProcess(argv, options);
+  status = r.status;
+  const auto at = r.err.rfind("peak ");
+  if (at == std::string::npos) return std::nullopt;
+  return std::stol(r.err.substr(at + 5));
+}
+
+// Far more output than the held bound set for the test: it waits on disk, so the run's peak
+// memory stays far below the output's size, which still comes out whole; a page that fails after
+// output was set aside still shows only the failure.
+TEST_F(Gateways, AListingPastItsHeldBoundWaitsOnDiskAndStaysSmall) {
+  if (access("/usr/bin/time", X_OK) != 0) GTEST_SKIP() << "GNU time is not installed";
+  constexpr int kPages = 40;
+  constexpr int kPerPage = 500;
+  // The pages are made once: the runs below fetch them four times over.
+  std::vector<std::string> pages;
+  for (int p = 0; p < kPages; ++p) {
+    json page = {{"limit", 50}, {"velora_gateways", json::array()}};
+    for (int i = 0; i < kPerPage; ++i) {
+      page["velora_gateways"].push_back(
+          GatewayJson("gw-" + std::to_string(p * kPerPage + i), {{"name", std::string(4000, 'n')}}));
+    }
+    if (p + 1 < kPages)
+      page["next"] = {{"href", "https://vg.example/v1/velora_gateways?start=p" + std::to_string(p + 1)}};
+    pages.push_back(page.dump());
+  }
+  std::atomic<bool> fail_last = false;
+  server_.SetHandler([&](const RecordedRequest& r) {
+    const auto at = r.Query.find("start=p");
+    const int p = at == std::string::npos ? 0 : std::stoi(r.Query.substr(at + 7));
+    if (fail_last && p == kPages - 1) return Reply::Json(503, R"({"errors":[],"trace":"late"})");
+    return Reply::Json(200, pages[static_cast<std::size_t>(p)]);
+  });
+  auto options = SessionEnv(dir_.path(), {{"KAVEXCLOUD_VG_API_ENDPOINT", server_.URL()},
+                                          {"VG_TEST_RETRY_WAIT_SCALE", "0"},
+                                          {"VG_TEST_LISTING_HELD_BYTES", "1"}});
+  const std::string out_file = dir_.Join("listing.out");
+
+  for (const bool json_mode : {false, true}) {
+    const std::vector<std::string> args =
+        json_mode ? std::vector<std::string>{"gateways", "--output", "json"} : std::vector<std::string>{"gateways"};
+    const char* mode = json_mode ? "json" : "text";
+    fail_last = false;
+    int status = -1;
+    const auto peak = PeakKiB(args, options, out_file, status);
+    ASSERT_EQ(status, 0) << mode;
+    ASSERT_TRUE(peak) << mode;
+    const std::string out = ReadFile(out_file);
+    const auto output_kib = static_cast<long>(out.size() / 1024);
+    EXPECT_GT(output_kib, 40 * 1024) << mode;
+    EXPECT_LT(*peak, output_kib / 2) << mode << ": peak " << *peak << " KiB for " << output_kib << " KiB of output";
+    // Every gateway, in order, once.
+    std::size_t at = 0;
+    int seen = 0;
+    for (; seen < kPages * kPerPage; ++seen) {
+      at = out.find("gw-" + std::to_string(seen) + (json_mode ? "\"" : " "), at);
+      if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(seen, kPages * kPerPage) << mode;
+
+    fail_last = true;
+    EXPECT_TRUE(PeakKiB(args, options, out_file, status)) << mode;
+    EXPECT_EQ(status, 1) << mode;
+    const std::string shown = ReadFile(out_file);
+    EXPECT_EQ(shown.find("gw-"), std::string::npos) << mode;
+    EXPECT_NE(shown.find("Trace ID: late"), std::string::npos) << mode << ": " << shown.substr(0, 300);
+  }
 }
 
 TEST_F(Gateways, ListOfNoneSaysSoOrWritesAnEmptyArray) {

@@ -149,6 +149,46 @@ TEST_F(Credentials, IdentityAnswerWithoutATokenIsAnAuthenticationFailure) {
   }
 }
 
+// The session's secrets are masked by value wherever a peer or libcurl echoes them: on standard
+// output and in the trace (here on standard error), whatever name or none they stand under.
+TEST_F(Credentials, EchoedSecretsAreMaskedOnOutputAndInTheTrace) {
+  const std::string token = MakeAccessToken();
+  const std::string hidden = "[PRIVATE DATA HIDDEN]";
+  const std::map<std::string, std::optional<std::string>> trace = {{"KAVEXCLOUD_TRACE", "true"}};
+  const auto expect_clean = [](const ProcessResult& r, const std::vector<std::string>& secrets, const char* why) {
+    EXPECT_EQ(r.status, 1) << why;
+    for (const auto& secret : secrets) {
+      EXPECT_EQ(r.out.find(secret), std::string::npos) << why << ": " << secret << "\n" << r.out;
+      EXPECT_EQ(r.err.find(secret), std::string::npos) << why << ": " << secret << "\n" << r.err;
+    }
+  };
+
+  // The service quotes the bearer token in its error text.
+  server_.SetHandler(
+      [&](const RecordedRequest&) { return Reply::Json(400, "upstream said: Authorization was Bearer " + token); });
+  auto r = RunRefreshing({"gateways"}, trace);
+  expect_clean(r, {token}, "service");
+  EXPECT_NE(r.out.find("upstream said: Authorization was Bearer " + hidden), std::string::npos) << r.out;
+
+  // The identity service quotes the client's Basic credentials and the refresh token.
+  server_.SetHandler([](const RecordedRequest&) { return Reply::Json(401, "{}"); });
+  iam_.SetHandler([](const RecordedRequest& req) {
+    return Reply::Json(400, "refused " + req.Header("Authorization") + " for " + req.Body);
+  });
+  r = RunRefreshing({"gateways"}, trace);
+  expect_clean(r, {"a2M6a2M=", "refresh-1"}, "identity");
+  EXPECT_NE(r.out.find("refused Basic " + hidden), std::string::npos) << r.out;
+
+  // libcurl quotes a proxy address it cannot use, password and all.
+  for (const char* proxy : {"http://alice:s3cr3t:p@ss@127.0.0.1:1", "bogus://alice:s3cr3t:p@ss@127.0.0.1:1"}) {
+    auto env = trace;
+    env["HTTPS_PROXY"] = proxy;
+    env["HTTP_PROXY"] = proxy;
+    r = RunRefreshing({"gateways"}, env);
+    expect_clean(r, {"s3cr3t", "p@ss"}, proxy);
+  }
+}
+
 TEST_F(Credentials, RefreshedPairReplacesCaseVariantKeysAndStaleTemporaries) {
   // A stale lower-case key is read after the one the host wrote, so it is what the run sends.
   WriteHostFile(SessionConfig({{"iamtoken", "Bearer stale"}, {"IAMREFRESHTOKEN", "refresh-1"}}).dump(2));

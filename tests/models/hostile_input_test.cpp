@@ -130,6 +130,58 @@ TEST(HostileInput, ANulByteIsTextAfterTheValueLikeAnyOther) {
             "last read: '\"g1\"} j'; expected end of input");
 }
 
+// A member given twice is read as often as it is given: any copy of the wrong type fails the
+// decoding as the member given once would, and of right-typed copies the last is kept.
+TEST(HostileInput, AMemberGivenTwiceHasEveryCopyChecked) {
+  const struct {
+    const char* body;
+    const char* error;  // "" when the body decodes
+    const char* name;
+  } cases[] = {
+      {R"({"name":1,"name":"b"})", R"(json: cannot unmarshal number 1 into member "name" of type string)", ""},
+      {R"({"name":"a","name":false})", R"(json: cannot unmarshal boolean into member "name" of type string)", ""},
+      {R"({"name":"a","id":"g","name":"b"})", "", "b"},
+      {R"({"resource_group":{"id":[],"id":"r"}})",
+       R"(json: cannot unmarshal array into member "resource_group.id" of type string)", ""},
+  };
+  for (const auto& c : cases) {
+    auto g = FromJson<Gateway>(c.body);
+    if (*c.error != '\0') {
+      ASSERT_FALSE(g.ok()) << c.body;
+      EXPECT_EQ(g.error().text(), c.error) << c.body;
+    } else {
+      ASSERT_TRUE(g.ok()) << c.body << ": " << g.error().text();
+      EXPECT_EQ(g->Name, c.name) << c.body;
+    }
+  }
+  // In a page's records too.
+  auto page = FromJson<GetVeloraGatewaysOKBody>(R"({"velora_gateways":[{"global":"yes","global":true}]})");
+  ASSERT_FALSE(page.ok());
+  EXPECT_EQ(page.error().text(),
+            R"(json: cannot unmarshal string into member "velora_gateways.0.global" of type boolean)");
+}
+
+// A body of tiny values must not decode into something hundreds of times its size: a page holds at
+// most 10,000 records, and the tree reader builds at most 500,000 values.
+TEST(HostileInput, ListsAndTreesAreBoundedInLength) {
+  std::string page = R"({"velora_gateways":[)";
+  for (int i = 0; i < 10000; ++i) page += "{},";
+  auto fits = FromJson<GetVeloraGatewaysOKBody>(page.substr(0, page.size() - 1) + "]}");
+  ASSERT_TRUE(fits.ok()) << fits.error().text();
+  EXPECT_EQ(fits->VeloraGateways->size(), 10000u);
+  auto over = FromJson<GetVeloraGatewaysOKBody>(page + "{}]}");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().text(), R"(json: cannot decode member "velora_gateways": a list of more than 10000 elements)");
+
+  // An unknown member is skipped by the quick reader; a body it hands to the tree is counted.
+  std::string values = R"({"x":[)";
+  for (int i = 0; i < 500000; ++i) values += "1,";
+  EXPECT_TRUE(FromJson<Gateway>(values + "1]}").ok());
+  auto tree = FromJson<Gateway>(values + R"(1],"n\u0061me":"a"})");  // an escaped name: the tree's
+  ASSERT_FALSE(tree.ok());
+  EXPECT_EQ(tree.error().text(), "invalid JSON: more than 500000 values");
+}
+
 TEST(HostileInput, MalformedDocumentsGiveCleanErrors) {
   const std::string bodies[] = {
       "",

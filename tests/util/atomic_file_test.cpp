@@ -6,8 +6,12 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "support/temp_dir.hpp"
 
@@ -105,6 +109,60 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryGetsTheFileRewrittenInPlace) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing.text(),
             "cannot create a temporary file for " + (dir_ / "other.json").string() + ": Permission denied");
+}
+
+InPlaceStepPoint g_kill_at;
+
+void KillAtChosenPoint(InPlaceStepPoint point) {
+  if (point == g_kill_at) raise(SIGKILL);
+}
+
+// A save into a directory that refuses new files, killed at each moment of the rewrite: the file
+// is always the old document or the new one (blanks after it allowed), never empty or cut, both
+// when the new document is shorter than the old and when it is longer.
+TEST_F(AtomicFileTest, ReadOnlyDirectoryRewriteKilledAtAnyPointLeavesAWholeDocument) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const auto file = dir_ / "config.json";
+  const std::string longer = R"({"IAMToken": "Bearer old-and-long", "Locale": "de_DE", "Trace": "false"})";
+  const std::string shorter = R"({"IAMToken": "Bearer new"})";
+  const struct {
+    InPlaceStepPoint point;
+    const char* name;
+  } points[] = {{InPlaceStepPoint::kBeforeWrite, "before the write"},
+                {InPlaceStepPoint::kAfterWrite, "after the write"},
+                {InPlaceStepPoint::kAfterShorten, "after shortening"}};
+  for (const auto& [old_doc, new_doc] : {std::pair{longer, shorter}, std::pair{shorter, longer}}) {
+    for (const auto& p : points) {
+      chmod(dir_.c_str(), 0700);
+      ASSERT_FALSE(WriteFileAtomic(file.string(), old_doc));
+      chmod(dir_.c_str(), 0500);
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        g_kill_at = p.point;
+        SetInPlaceStepFuncForTesting(&KillAtChosenPoint);
+        (void)WriteFileAtomic(file.string(), new_doc);
+        _exit(0);  // not reached: the step kills
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      chmod(dir_.c_str(), 0700);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << p.name;
+
+      const std::string content = Read(file);
+      const std::string doc = content.substr(0, content.find_last_not_of(' ') + 1);
+      EXPECT_TRUE(doc == old_doc || doc == new_doc) << p.name << ": " << content;
+      EXPECT_TRUE(nlohmann::json::accept(content)) << p.name << ": " << content;
+      // Nothing is shortened before the new document is whole; once shortened it is exact.
+      if (p.point == InPlaceStepPoint::kBeforeWrite) {
+        EXPECT_EQ(content, old_doc);
+      }
+      if (p.point == InPlaceStepPoint::kAfterShorten) {
+        EXPECT_EQ(content, new_doc);
+      }
+      EXPECT_EQ(Entries(), 1u) << p.name;
+    }
+  }
 }
 
 TEST_F(AtomicFileTest, StaleTemporariesOfTheFileAreRemoved) {

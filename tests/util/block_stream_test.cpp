@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -13,13 +14,18 @@
 namespace vg::util {
 namespace {
 
-TEST(BlockStream, KeepsEveryByteInOrderAcrossBlocks) {
+// Held in memory, set aside after the first block, and after three: the same bytes come back.
+class BlockStreamBound : public ::testing::TestWithParam<std::size_t> {};
+INSTANTIATE_TEST_SUITE_P(Bounds, BlockStreamBound,
+                         ::testing::Values(BlockBuffer::kNoBound, std::size_t{1}, 3 * BlockBuffer::kBlockSize));
+
+TEST_P(BlockStreamBound, KeepsEveryByteInOrderAcrossBlocks) {
   // Pieces of odd sizes, single characters among them, so that writes straddle block ends;
   // the last block is left part-filled.
-  BlockStream held;
+  BlockStream held(GetParam());
   std::string expected;
   std::size_t n = 0;
-  while (expected.size() < 2 * BlockBuffer::kBlockSize + 12345) {
+  while (expected.size() < 5 * BlockBuffer::kBlockSize + 12345) {
     std::string piece(1 + (n * 7919) % 70001, static_cast<char>('a' + n % 26));
     piece.back() = static_cast<char>('0' + n % 10);
     held << piece;
@@ -28,21 +34,42 @@ TEST(BlockStream, KeepsEveryByteInOrderAcrossBlocks) {
     ++n;
   }
   ASSERT_TRUE(held);
+  EXPECT_FALSE(held.error());
   EXPECT_EQ(held.size(), expected.size());
+  EXPECT_EQ(held.spilled(), GetParam() != BlockBuffer::kNoBound);
 
   std::ostringstream out;
-  held.WriteTo(out);
+  EXPECT_FALSE(held.WriteTo(out));
   EXPECT_TRUE(out.str() == expected);
   // Sending does not consume: a second copy is the same.
   std::ostringstream again;
-  held.WriteTo(again);
+  EXPECT_FALSE(held.WriteTo(again));
   EXPECT_EQ(again.str().size(), expected.size());
+}
+
+// Nowhere to set the bytes aside: the error says why, and what comes after is dropped rather than
+// held past the bound.
+TEST(BlockStream, OutputThatCannotBeSetAsideIsAnErrorNotGrowth) {
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous ? previous : "";
+  setenv("TMPDIR", "/nonexistent-vg-dir", 1);
+  BlockStream held(1);
+  const std::string block(BlockBuffer::kBlockSize, 'x');
+  for (int i = 0; i < 4; ++i) held << block;
+  if (previous) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_TRUE(held.error());
+  EXPECT_EQ(held.error().text(), "cannot set the output aside in /nonexistent-vg-dir: No such file or directory");
+  EXPECT_EQ(held.size(), block.size());
 }
 
 TEST(BlockStream, EmptyAndExactlyFullBlocks) {
   BlockStream empty;
   std::ostringstream none;
-  empty.WriteTo(none);
+  EXPECT_FALSE(empty.WriteTo(none));
   EXPECT_EQ(empty.size(), 0u);
   EXPECT_EQ(none.str(), "");
 
@@ -52,7 +79,7 @@ TEST(BlockStream, EmptyAndExactlyFullBlocks) {
   EXPECT_EQ(full.size(), block.size());
   full << 'y';
   std::ostringstream out;
-  full.WriteTo(out);
+  EXPECT_FALSE(full.WriteTo(out));
   EXPECT_TRUE(out.str() == block + "y");
 }
 

@@ -1,5 +1,6 @@
 #include "kit/authentication/token_exchange.hpp"
 
+#include "kit/trace/secrets.hpp"
 #include "util/base64.hpp"
 
 namespace vg::kit::authentication {
@@ -11,8 +12,17 @@ std::string BasicAuthorization(std::string_view client_id, std::string_view clie
   return "Basic " + util::Base64Encode(credentials, util::kBase64Std);
 }
 
+std::string StoredToken(std::string_view token_type, std::string_view access_token) {
+  std::string stored(token_type.empty() ? "Bearer" : token_type);
+  stored += ' ';
+  stored += access_token;
+  return stored;
+}
+
 rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view client_id,
                                std::string_view client_secret) {
+  // An identity service's refusal may quote the credentials back.
+  trace::AddClientCredentials(client_id, client_secret);
   rest::Request request = rest::PostRequest(url);
   request.Set("Authorization", BasicAuthorization(client_id, client_secret));
   request.FormParams() = form;

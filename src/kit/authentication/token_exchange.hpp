@@ -17,6 +17,10 @@ namespace vg::kit::authentication {
 // "Basic " and the standard base64 of "id:secret".
 std::string BasicAuthorization(std::string_view client_id, std::string_view client_secret);
 
+// The access token as stored and sent: the answer's scheme word, a blank and the token. An answer
+// without a scheme word means a bearer token: " token" would fail every request after it.
+std::string StoredToken(std::string_view token_type, std::string_view access_token);
+
 // A POST of the grant's form fields to `url` with the client's Basic credentials, redirected
 // only within the origin of `url`.
 rest::Request TokenFormRequest(const std::string& url, const Values& form, std::string_view client_id,

@@ -1,5 +1,6 @@
 #include "kit/plugin/cf_context.hpp"
 
+#include "kit/authentication/token_exchange.hpp"
 #include "kit/authentication/uaa/client.hpp"
 
 namespace vg::kit::plugin {
@@ -13,7 +14,7 @@ util::Result<std::string> cfConfigWrapper::RefreshUAAToken() {
   auto token = client.GetToken(authentication::RefreshTokenRequest(config_.RefreshToken()));
   if (!token) return token.error();
 
-  std::string access = token->TokenType + " " + token->AccessToken;
+  std::string access = authentication::StoredToken(token->TokenType, token->AccessToken);
   config_.SetAccessToken(access);
   config_.SetRefreshToken(token->RefreshToken);
   return access;

@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "kit/authentication/iam/client.hpp"
+#include "kit/authentication/token_exchange.hpp"
 #include "kit/configuration/paths.hpp"
 #include "kit/plugin/compare_version.hpp"
 #include "kit/plugin/endpoints.hpp"
+#include "kit/trace/secrets.hpp"
 
 namespace vg::kit::plugin {
 namespace {
@@ -64,6 +66,19 @@ util::Result<std::string> pluginContext::GetEndpoint(std::string_view service) {
   return ServiceEndpoint(service, *domain, CurrentRegion().Name, IsPrivateEndpointEnabled());
 }
 
+// The tokens are known as secrets from the moment they are read, before any peer can echo them.
+std::string pluginContext::IAMToken() {
+  std::string token = store_->IAMToken();
+  trace::AddToken(token);
+  return token;
+}
+
+std::string pluginContext::IAMRefreshToken() {
+  std::string token = store_->IAMRefreshToken();
+  trace::AddToken(token);
+  return token;
+}
+
 util::Result<std::string> pluginContext::RefreshIAMToken(const rest::Context& ctx) {
   std::string endpoint = Overridden(EnvIAMEndpoint, IAMEndpoint());
   // "https://host/" names the same service as "https://host"; the path goes after it.
@@ -75,13 +90,15 @@ util::Result<std::string> pluginContext::RefreshIAMToken(const rest::Context& ct
   settings.TokenEndpoint = endpoint + "/identity/token";
   // The default HTTP client on purpose: the refresh is not traced and always checks certificates.
   const authentication::iam::Client client(std::move(settings), rest::NewClient(), ctx);
-  auto token = client.GetToken(authentication::RefreshTokenRequest(store_->IAMRefreshToken()));
+  auto token = client.GetToken(authentication::RefreshTokenRequest(IAMRefreshToken()));
   if (!token) return token.error();
 
-  std::string bearer = token->TokenType + " " + token->AccessToken;
+  std::string bearer = authentication::StoredToken(token->TokenType, token->AccessToken);
   // An identity service that does not rotate the refresh token sends none; the stored one
   // still serves.
-  const std::string refresh = token->RefreshToken.empty() ? store_->IAMRefreshToken() : token->RefreshToken;
+  const std::string refresh = token->RefreshToken.empty() ? IAMRefreshToken() : token->RefreshToken;
+  trace::AddToken(bearer);
+  trace::AddToken(refresh);
   store_->SetIAMTokens(bearer, refresh);
   return bearer;
 }

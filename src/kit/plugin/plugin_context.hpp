@@ -109,8 +109,8 @@ class pluginContext : public PluginContext {
 
   bool IsLoggedIn() override { return store_->IsLoggedIn(); }
   bool IsLoggedInWithServiceID() override { return store_->IsLoggedInWithServiceID(); }
-  std::string IAMToken() override { return store_->IAMToken(); }
-  std::string IAMRefreshToken() override { return store_->IAMRefreshToken(); }
+  std::string IAMToken() override;
+  std::string IAMRefreshToken() override;
   using PluginContext::RefreshIAMToken;
   util::Result<std::string> RefreshIAMToken(const rest::Context& ctx) override;
   std::string UserEmail() override { return store_->UserEmail(); }

@@ -99,7 +99,7 @@ class LineWriter {
 
 }  // namespace
 
-void PrintableTable::Print() {
+void PrintableTable::MeasureQueued() {
   // Only the padded columns, all but the last, need widths. A row wider than the headers is
   // outside the contract; its extra cells are printed unpadded rather than measured.
   const std::size_t padded = headers_.empty() ? 0 : headers_.size() - 1;
@@ -114,6 +114,22 @@ void PrintableTable::Print() {
     first = end;
   }
   for (std::size_t c = 0; c < padded; ++c) maxSizes_[c] = std::max(maxSizes_[c], CellWidth(headers_[c]));
+}
+
+void PrintableTable::Forget() {
+  text_.clear();
+  cells_.clear();
+  row_ends_.clear();
+}
+
+void PrintableTable::Measure() {
+  MeasureQueued();
+  Forget();
+}
+
+void PrintableTable::Print() {
+  MeasureQueued();
+  const std::size_t padded = headers_.empty() ? 0 : headers_.size() - 1;
 
   // Colours add no width: the padding is the same with colours on and off.
   const std::string header_start = ColorStart(sgr::kHeader);
@@ -149,7 +165,7 @@ void PrintableTable::Print() {
     out.Put('\n');
     headerPrinted_ = true;
   }
-  first = 0;
+  std::size_t first = 0;
   for (const std::size_t end : row_ends_) {
     for (std::size_t k = first; k < end; ++k) {
       cell(k - first, text(cells_[k]), k == first ? std::string_view(first_cell_start) : std::string_view(),
@@ -160,9 +176,7 @@ void PrintableTable::Print() {
   }
   const std::string_view written = out.Written();
   writer_->write(written.data(), static_cast<std::streamsize>(written.size()));
-  text_.clear();
-  cells_.clear();
-  row_ends_.clear();
+  Forget();
 }
 
 std::unique_ptr<Table> NewTable(std::ostream& writer, std::vector<std::string> headers) {

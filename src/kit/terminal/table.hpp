@@ -34,6 +34,10 @@ class PrintableTable : public Table {
   void Add(std::vector<std::string> row) override;
   void Add(std::initializer_list<std::string_view> row) override;
   void Print() override;
+  // Measures the queued rows and forgets them, printing nothing: every later Print pads its
+  // columns to at least the widest cell measured. A table too long to hold at once is measured
+  // piece by piece, then printed piece by piece.
+  void Measure();
 
  private:
   // A queued cell: its bytes in text_, and its width once measured.
@@ -44,6 +48,9 @@ class PrintableTable : public Table {
   };
 
   void AddRow(const std::string_view* row, std::size_t count);
+  // Measures the queued cells of the padded columns and the headers.
+  void MeasureQueued();
+  void Forget();
   void AddCell(std::string_view text);
   std::string_view text(const Cell& cell) const { return std::string_view(text_).substr(cell.offset, cell.size); }
 

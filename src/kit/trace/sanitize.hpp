@@ -1,5 +1,6 @@
-// Masking of secrets in trace text: authorization, cookie and API key header lines,
-// password/token/key/secret values in form and query strings, and such members in JSON.
+// Masking of secrets in trace text: the session's own secrets by value (secrets.hpp), then
+// authorization, cookie and API key header lines, password/token/key/secret values in form and
+// query strings, and such members in JSON (authorization too, and names written with escapes).
 #pragma once
 
 #include <string>

@@ -2,7 +2,6 @@
 // previous page's next link gave, until a page has none.
 #pragma once
 
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "plugin/utils/paging.hpp"
+#include "util/block_stream.hpp"
 #include "util/result.hpp"
 
 namespace vg::plugin::utils {
@@ -36,16 +36,18 @@ util::Error ForEachPage(Fetch&& fetch, std::optional<std::vector<Item>> Page::*i
   return {};
 }
 
-// The records of every page in the order received ([] when there are none), or the first
-// request's error.
-template <class Fetch, class Page, class Item>
-util::Result<std::vector<Item>> CollectPages(Fetch&& fetch, std::optional<std::vector<Item>> Page::*items) {
-  std::vector<Item> all;
-  auto failed = ForEachPage(std::forward<Fetch>(fetch), items, [&all](std::vector<Item>& records) {
-    std::move(records.begin(), records.end(), std::back_inserter(all));
-  });
-  if (failed) return failed;
-  return all;
+// ForEachPage for a listing that renders its records into `held` as they come, to be shown only
+// once the last page is in. Output that could not be set aside stops the paging as its error.
+template <class Fetch, class Page, class Item, class Take>
+util::Error RenderPages(const util::BlockStream& held, Fetch&& fetch, std::optional<std::vector<Item>> Page::*items,
+                        Take&& take) {
+  auto failed = ForEachPage(
+      [&](const std::string& start) -> decltype(fetch(start)) {
+        if (held.error()) return held.error();
+        return fetch(start);
+      },
+      items, std::forward<Take>(take));
+  return failed ? failed : held.error();
 }
 
 }  // namespace vg::plugin::utils

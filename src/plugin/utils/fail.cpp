@@ -3,6 +3,7 @@
 #include "cli/exit_error.hpp"
 #include "kit/terminal/colors.hpp"
 #include "kit/trace/printer.hpp"
+#include "kit/trace/secrets.hpp"
 #include "plugin/i18n/translate.hpp"
 #include "util/safe_text.hpp"
 
@@ -20,8 +21,9 @@ util::Error FailGotError(const util::Error& err, kit::terminal::UI& ui) {
   if (text == "context deadline exceeded") {
     return FailWithError(i18n::T("Timed out trying to connect to Kavex Cloud Velora services."), ui);
   }
-  // The text comes from the service or the network: shown, never obeyed by the terminal.
-  return FailWithError(util::SafeText(text), ui);
+  // The text comes from the service or the network: shown, never obeyed by the terminal, and
+  // without the session's secrets that a peer or libcurl may have echoed into it.
+  return FailWithError(util::SafeText(kit::trace::MaskSecrets(text)), ui);
 }
 
 }  // namespace vg::plugin::utils

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "kit/terminal/ui.hpp"
 #include "kit/trace/printer.hpp"
 #include "models/json_codec.hpp"
+#include "plugin/utils/fail.hpp"
+#include "util/block_stream.hpp"
 #include "util/json_writer.hpp"
 
 namespace vg::plugin::utils {
@@ -60,6 +63,37 @@ class JsonList {
   std::ostream* out_;
   util::JsonWriter w_;
 };
+
+// What a listing does with each page's records (RenderPages' `take`): adds each to `list` in JSON
+// mode, else hands it to `render`.
+template <class Render>
+auto TakeRecords(std::optional<JsonList>& list, Render render) {
+  return [&list, render](const auto& page) {
+    for (const auto& item : page) {
+      if (list) {
+        list->Add(item);
+      } else {
+        render(item);
+      }
+    }
+  };
+}
+
+// A listing's output, held until its last page was in, sent on. Output set aside that cannot be
+// read back fails the command.
+inline util::Error SendHeld(const util::BlockStream& held, kit::terminal::UI& ui) {
+  if (auto err = held.WriteTo(ui.Writer())) return FailGotError(err, ui);
+  return {};
+}
+
+// A listing's JSON list, held in `held` until its last page was in, closed and sent on.
+inline util::Error SendJSONList(JsonList& list, const util::BlockStream& held, kit::terminal::UI& ui) {
+  list.End();
+  if (held.error()) return FailGotError(held.error(), ui);
+  if (auto err = SendHeld(held, ui)) return err;
+  FlushJSON(ui.Writer());
+  return {};
+}
 
 template <class T>
 void WriteJSON(const std::vector<T>& data, kit::terminal::UI& ui) {

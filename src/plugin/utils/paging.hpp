@@ -18,4 +18,11 @@ inline constexpr std::size_t kMaxPages = 10000;
 // The error of a listing that still had a next page after kMaxPages.
 util::Error TooManyPages();
 
+// The most bytes of a listing's rendered output held in memory while its pages come in; past it
+// the output waits in an unlinked temporary file (util::BlockStream).
+inline constexpr std::size_t kListingHeldInMemory = std::size_t{32} << 20;
+
+// kListingHeldInMemory, or for tests VG_TEST_LISTING_HELD_BYTES when it is a positive number.
+std::size_t ListingHeldInMemory();
+
 }  // namespace vg::plugin::utils

@@ -55,6 +55,15 @@ TEST_F(RefreshTest, NewTokenPairIsStoredAndEveryOtherKeyKept) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(RefreshTest, AnswerWithoutATokenTypeStoresABearerToken) {
+  auto& context = Open(R"({"IAMEndpoint": ")" + iam_.URL() + R"(", "IAMRefreshToken": "r"})");
+  iam_.Enqueue(Reply::Json(200, R"({"access_token":"new.tok.en","refresh_token":"r2","token_type":""})"));
+  const auto token = context.RefreshIAMToken();
+  ASSERT_TRUE(token.ok()) << token.error().text();
+  EXPECT_EQ(*token, "Bearer new.tok.en");
+  EXPECT_EQ(context.IAMToken(), "Bearer new.tok.en");
+}
+
 TEST_F(RefreshTest, RefusedRefreshStoresNothing) {
   const std::string original = R"({"IAMEndpoint": ")" + iam_.URL() + R"(", "IAMRefreshToken": "r"})";
   auto& context = Open(original);

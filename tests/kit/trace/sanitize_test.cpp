@@ -1,6 +1,10 @@
 #include "kit/trace/sanitize.hpp"
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
+
+#include "kit/trace/secrets.hpp"
 
 namespace vg::kit::trace {
 namespace {
@@ -49,9 +53,47 @@ TEST(Sanitize, MasksSecrets) {
       {"Authorization: Bearer ab\xff"
        "cd\r\n",
        "Authorization: [PRIVATE DATA HIDDEN]\n"},
+      // A member named authorization in any case, and secret names written with escapes.
+      {R"({"authorization":"Bearer t1","AUTHORIZATION" : "x","authorization_url":"u"})",
+       R"({"authorization":"[PRIVATE DATA HIDDEN]","AUTHORIZATION":"[PRIVATE DATA HIDDEN]","authorization_url":"u"})"},
+      {R"({"refresh_\u0074oken":"r1","\u0070assword":"p","n\u0061me":"kept","tok\u0065n_type":"Bearer"})",
+       R"({"refresh_\u0074oken":"[PRIVATE DATA HIDDEN]","\u0070assword":"[PRIVATE DATA HIDDEN]","n\u0061me":"kept",)"
+       R"("tok\u0065n_type":"Bearer"})"},
       {"nothing secret", "nothing secret"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sanitize(c.in), c.out) << c.in;
+}
+
+// The session's own secrets are masked by value wherever they stand; a value too short to be told
+// from ordinary text only in its forms in context.
+TEST(Sanitize, MasksTheSessionsSecretsByValue) {
+  ClearSecretsForTesting();
+  setenv("HTTPS_PROXY", "http://alice:s3cr3t:p@ss@proxy:3128", 1);
+  setenv("http_proxy", "http://bob:pw@proxy:3128", 1);
+  AddToken("Bearer eyJhbGciOi.eyJzdWIi.c2ln");
+  AddToken("refresh-secret-1");
+  AddClientCredentials("kc", "kc");
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"upstream said: Authorization was Bearer eyJhbGciOi.eyJzdWIi.c2ln!",
+       "upstream said: Authorization was Bearer [PRIVATE DATA HIDDEN]!"},
+      {"echo refresh-secret-1 and eyJhbGciOi.eyJzdWIi.c2ln", "echo [PRIVATE DATA HIDDEN] and [PRIVATE DATA HIDDEN]"},
+      {"refused Basic a2M6a2M= (a2M6a2M=)", "refused Basic [PRIVATE DATA HIDDEN] ([PRIVATE DATA HIDDEN])"},
+      {"Unsupported proxy syntax in 'http://alice:s3cr3t:p@ss@proxy:3128'",
+       "Unsupported proxy syntax in 'http://alice:[PRIVATE DATA HIDDEN]@proxy:3128'"},
+      {"password s3cr3t:p alone", "password [PRIVATE DATA HIDDEN] alone"},
+      {"via http://bob:pw@proxy:3128, pw kept", "via http://bob:[PRIVATE DATA HIDDEN]@proxy:3128, pw kept"},
+      {"kc stays: too short", "kc stays: too short"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MaskSecrets(c.in), c.out) << c.in;
+    EXPECT_EQ(Sanitize(c.in), c.out) << c.in;
+  }
+  unsetenv("HTTPS_PROXY");
+  unsetenv("http_proxy");
+  ClearSecretsForTesting();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "plugin/commands/connections/connection.hpp"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -108,25 +109,28 @@ util::Error Connection::List(cli::Context& c) {
         Ids(gateway_id));
   }
 
-  auto all = utils::CollectPages(
+  // As the gateway listing: rendered page by page, shown once the last page is in.
+  util::BlockStream rendered(utils::ListingHeldInMemory());
+  std::optional<utils::JsonList> list;
+  if (json) list.emplace(rendered);
+  auto failed = utils::RenderPages(
+      rendered,
       [&](const std::string& start) {
         return Client->GetVeloraGatewaysGatewayIDConnections(
             {.GatewayID = gateway_id, .Start = start, .Version = Version});
       },
-      &models::GetVeloraGatewaysGatewayIDConnectionsOKBody::Connections);
-  if (!all) {
+      &models::GetVeloraGatewaysGatewayIDConnectionsOKBody::Connections,
+      utils::TakeRecords(list, [&rendered](const models::Connection& connection) { print(rendered, connection); }));
+  if (failed) {
     UI.Failed(T("Failed to list connections."));
-    return utils::FailGotError(all.error(), UI);
+    return utils::FailGotError(failed, UI);
   }
 
-  if (json) {
-    utils::WriteJSON(*all, UI);
-    return {};
-  }
+  if (list) return utils::SendJSONList(*list, rendered, UI);
   UI.Ok();
-  if (all->empty()) UI.Say(T("No gateway connections were found."));
-  for (const auto& connection : *all) print(UI, connection);
-  return {};
+  // Every connection renders a table, so nothing rendered is none found.
+  if (rendered.size() == 0) UI.Say(T("No gateway connections were found."));
+  return utils::SendHeld(rendered, UI);
 }
 
 util::Error Connection::Get(cli::Context& c) {

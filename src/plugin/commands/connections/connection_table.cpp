@@ -38,8 +38,10 @@ const std::array<std::string, std::size(kRows)>& Labels() {
 
 }  // namespace
 
-void print(kit::terminal::UI& ui, const models::Connection& gwc) {
-  auto table = ui.Table({"", ""});
+void print(kit::terminal::UI& ui, const models::Connection& gwc) { print(ui.Writer(), gwc); }
+
+void print(std::ostream& out, const models::Connection& gwc) {
+  auto table = kit::terminal::NewTable(out, {"", ""});
   std::string rendered;  // a value's safe rendering when it needs one; the table copies it
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
     const std::string& value = gwc.*kRows[i].value;

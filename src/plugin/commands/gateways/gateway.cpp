@@ -87,42 +87,30 @@ util::Error Gateway::List(cli::Context& c) {
     utils::SayProgress(UI, Context, "Listing gateways under account {{.AccountName}} as user {{.Username}}...");
 
   // Each page is rendered as it arrives, while the next is on its way, and its records let go;
-  // nothing is shown until the last page is in, as a failed page shows only the failure.
-  util::BlockStream rendered;
+  // nothing is shown until the last page is in, as a failed page shows only the failure. Past a
+  // bound the rendering waits on disk, so no listing holds the process's memory.
+  util::BlockStream rendered(utils::ListingHeldInMemory());
   std::optional<utils::JsonList> list;
   if (json) list.emplace(rendered);
-  auto failed = utils::ForEachPage(
+  auto failed = utils::RenderPages(
+      rendered,
       [this](const std::string& start) {
         return Client->GetVeloraGateways({.Limit = kPageSize, .Start = start, .Version = Version});
       },
       &models::GetVeloraGatewaysOKBody::VeloraGateways,
-      [&](const std::vector<models::Gateway>& page) {
-        for (const auto& gateway : page) {
-          if (list) {
-            list->Add(gateway);
-          } else {
-            PrintGateway(rendered, gateway);
-          }
-        }
-      });
+      utils::TakeRecords(list, [&rendered](const models::Gateway& gateway) { PrintGateway(rendered, gateway); }));
   if (failed) {
     UI.Failed(T("Failed to list gateways."));
     return utils::FailGotError(failed, UI);
   }
 
-  if (list) {
-    list->End();
-    rendered.WriteTo(UI.Writer());
-    utils::FlushJSON(UI.Writer());
-    return {};
-  }
+  if (list) return utils::SendJSONList(*list, rendered, UI);
   UI.Ok();
   if (rendered.size() == 0) {  // every gateway renders a table, so nothing rendered is none found
     UI.Say(T("No gateways were found."));
     return {};
   }
-  rendered.WriteTo(UI.Writer());
-  return {};
+  return utils::SendHeld(rendered, UI);
 }
 
 util::Error Gateway::Get(cli::Context& c) {

@@ -1,5 +1,9 @@
 #include "plugin/commands/locations/locations.hpp"
 
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "plugin/utils/options.hpp"
 #include "plugin/utils/collect_pages.hpp"
 #include "plugin/utils/progress.hpp"
+#include "util/block_stream.hpp"
 #include "util/safe_text.hpp"
 
 namespace vg::plugin::commands::locations {
@@ -37,6 +42,56 @@ const Labels& labels() {
 // Fixed, like the command names: this header is not translated.
 constexpr const char* kLocalConnectionLocations = "Local Connection Locations:";
 
+// A listing's table rows wait in its held output as their three cells, each made safe (so holding
+// no NUL byte) and ended by one.
+constexpr std::size_t kColumns = 3;
+// Rows queued in the table at once while it is measured and printed from the held output.
+constexpr std::size_t kRowsAtOnce = 1000;
+
+void HoldRow(std::ostream& held, const models::Locations& loc) {
+  for (const std::string* cell : {&loc.Name, &loc.Type, &loc.BillingLocation}) {
+    std::string rendered;
+    held << util::SafeText(*cell, rendered) << '\0';
+  }
+}
+
+// Hands each held row to `row`, in order.
+template <class Row>
+util::Error ForEachHeldRow(const util::BlockStream& held, Row&& row) {
+  std::array<std::string, kColumns> cells;
+  std::size_t column = 0;
+  return held.ForEachPiece([&](std::string_view piece) {
+    while (!piece.empty()) {
+      const auto end = piece.find('\0');
+      cells[column].append(piece.substr(0, end));
+      if (end == std::string_view::npos) return;
+      piece.remove_prefix(end + 1);
+      if (++column < kColumns) continue;
+      row(cells);
+      for (auto& cell : cells) cell.clear();
+      column = 0;
+    }
+  });
+}
+
+// The held rows as the one table of the listing: measured whole first, then printed in pieces, so
+// its columns line up from the first row to the last without all rows in memory at once.
+util::Error PrintHeldLocations(kit::terminal::UI& ui, const util::BlockStream& held) {
+  const auto& l = labels();
+  kit::terminal::PrintableTable table(ui.Writer(), {l.Location, l.LocationType, l.BillingLocation});
+  const auto pass = [&](void (kit::terminal::PrintableTable::*flush)()) {
+    std::size_t queued = 0;
+    auto err = ForEachHeldRow(held, [&](const std::array<std::string, kColumns>& cells) {
+      table.Add({std::string_view(cells[0]), std::string_view(cells[1]), std::string_view(cells[2])});
+      if (++queued % kRowsAtOnce == 0) (table.*flush)();
+    });
+    (table.*flush)();
+    return err;
+  };
+  if (auto err = pass(&kit::terminal::PrintableTable::Measure)) return err;
+  return pass(&kit::terminal::PrintableTable::Print);
+}
+
 }  // namespace
 
 Locations::Locations(kit::terminal::UI& ui, kit::plugin::PluginContext& context,
@@ -49,12 +104,10 @@ Locations NewLocations(kit::plugin::PluginContext& context, kit::terminal::UI& u
 }
 
 void PrintLocations(kit::terminal::UI& ui, const std::vector<models::Locations>& locations) {
-  const auto& l = labels();
-  auto table = ui.Table({l.Location, l.LocationType, l.BillingLocation});
-  for (const auto& loc : locations) {
-    table->Add({util::SafeText(loc.Name), util::SafeText(loc.Type), util::SafeText(loc.BillingLocation)});
-  }
-  table->Print();
+  util::BlockStream held;
+  for (const auto& loc : locations) HoldRow(held, loc);
+  // Held in memory without bound, nothing can fail to be set aside or read back.
+  (void)PrintHeldLocations(ui, held);
 }
 
 void PrintLocationDetail(kit::terminal::UI& ui, const models::LocationDetail& detail) {
@@ -86,24 +139,27 @@ util::Error Locations::List(cli::Context& c) {
                        "Listing Velora Service locations under account {{.AccountName}} as user {{.Username}}...");
   }
 
-  auto locations = utils::CollectPages(
-      [this](const std::string& start) { return Client->GetLocations({.Start = start, .Version = Version}); },
-      &models::GetLocationsOKBody::Locations);
-  if (!locations) {
+  // As the gateway listing: held page by page, shown once the last page is in. The table's rows
+  // wait as their cells, since its columns are as wide as the widest cell of all pages.
+  util::BlockStream held(utils::ListingHeldInMemory());
+  std::optional<utils::JsonList> list;
+  if (json) list.emplace(held);
+  auto failed = utils::RenderPages(
+      held, [this](const std::string& start) { return Client->GetLocations({.Start = start, .Version = Version}); },
+      &models::GetLocationsOKBody::Locations,
+      utils::TakeRecords(list, [&held](const models::Locations& loc) { HoldRow(held, loc); }));
+  if (failed) {
     UI.Failed(T("Failed to list Velora Service locations."));
-    return utils::FailGotError(locations.error(), UI);
+    return utils::FailGotError(failed, UI);
   }
 
-  if (json) {
-    utils::WriteJSON(*locations, UI);
-    return {};
-  }
+  if (list) return utils::SendJSONList(*list, held, UI);
   UI.Ok();
-  if (locations->empty()) {
+  if (held.size() == 0) {  // every location holds at least its three cell ends
     UI.Say(T("No Velora Service locations were found."));
     return {};
   }
-  PrintLocations(UI, *locations);
+  if (auto err = PrintHeldLocations(UI, held)) return utils::FailGotError(err, UI);
   return {};
 }
 
