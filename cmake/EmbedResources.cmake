@@ -2,10 +2,19 @@
 # returns their table (see src/kit/i18n/embedded_file.hpp), each with its ready table. Everything
 # happens on this machine: the build tool below compresses with zlib and reads each catalogue
 # with the program's own catalogue reader; a file it cannot read fails the build.
-add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp
-               ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_json.cpp)
-target_link_libraries(vg_embed_resources PRIVATE vg_util nlohmann_json::nlohmann_json ZLIB::ZLIB)
-vg_warnings(vg_embed_resources)
+if(CMAKE_CROSSCOMPILING)
+  # A cross build cannot run what it compiles: the tool comes built for this machine.
+  if(NOT EXISTS "${VG_HOST_EMBED_TOOL}")
+    message(FATAL_ERROR "VG_HOST_EMBED_TOOL: vg_embed_resources built for the build machine is needed")
+  endif()
+  add_executable(vg_embed_resources IMPORTED)
+  set_target_properties(vg_embed_resources PROPERTIES IMPORTED_LOCATION ${VG_HOST_EMBED_TOOL})
+else()
+  add_executable(vg_embed_resources ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cpp
+                 ${CMAKE_SOURCE_DIR}/src/kit/i18n/catalogue_json.cpp)
+  target_link_libraries(vg_embed_resources PRIVATE vg_util nlohmann_json::nlohmann_json ZLIB::ZLIB)
+  vg_warnings(vg_embed_resources)
+endif()
 
 # vg_embed_resources(TARGET vg_kit FUNCTION vg::kit::i18n::KitEmbeddedFiles
 #                    PREFIX "i18n/resources/" GLOB ${CMAKE_SOURCE_DIR}/src/kit/resources/*.all.json
