@@ -1,11 +1,10 @@
 #include "util/block_stream.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "os/memory.hpp"
 
 namespace vg::util {
 
@@ -22,34 +21,13 @@ void BlockBuffer::WriteTo(std::ostream& out) const {
   }
 }
 
-namespace {
-
-// A block of kBlockSize bytes at an address that is a multiple of kBlockSize, its pages not yet
-// touched; nullptr when the memory cannot be had.
-char* MapBlock(std::size_t size) {
-  // Twice the size is reserved, and what lies outside the aligned block given back.
-  void* reserved = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (reserved == MAP_FAILED) return nullptr;
-  auto* start = static_cast<char*>(reserved);
-  const auto address = reinterpret_cast<std::uintptr_t>(start);
-  char* block = start + ((size - address % size) % size);
-  if (block > start) munmap(start, static_cast<std::size_t>(block - start));
-  if (char* end = block + size; end < start + 2 * size) munmap(end, static_cast<std::size_t>(start + 2 * size - end));
-#ifdef MADV_HUGEPAGE
-  madvise(block, size, MADV_HUGEPAGE);  // only advice: without huge pages the block still works
-#endif
-  return block;
-}
-
-}  // namespace
-
 BlockBuffer::~BlockBuffer() {
-  for (char* block : blocks_) munmap(block, kBlockSize);
+  for (char* block : blocks_) os::FreeAlignedBlock(block, kBlockSize);
 }
 
 void BlockBuffer::NextBlock() {
   blocks_.reserve(blocks_.size() + 1);
-  char* block = MapBlock(kBlockSize);
+  char* block = os::MapAlignedBlock(kBlockSize);
   if (block == nullptr) throw std::bad_alloc();
   blocks_.push_back(block);
   setp(block, block + kBlockSize);
