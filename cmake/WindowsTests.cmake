@@ -21,10 +21,6 @@ target_compile_options(vg_test_support PUBLIC -include ${CMAKE_CURRENT_SOURCE_DI
 target_compile_options(vg_test_support PRIVATE -O0)
 vg_warnings(vg_test_support)
 
-# Cases of the Linux rules themselves, which Windows replaces by its own (tests/os has those):
-# the locale from LC_ALL, LC_MESSAGES and LANG.
-set(linux_rule_cases "DetectionTest.*")
-
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
 set(groups)
 foreach(src ${test_srcs})
@@ -65,7 +61,7 @@ foreach(group ${groups})
   target_compile_options(${exe} PRIVATE -O0)
   vg_warnings(${exe})
   # One test per program: each start of Wine costs more than most programs' whole run.
-  add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1 --gtest_filter=-${linux_rule_cases})
+  add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
 endforeach()
 foreach(pair test_util:vg_zlib test_kit_terminal:vg_re2)
   string(REPLACE ":" ";" pair ${pair})
