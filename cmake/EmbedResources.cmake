@@ -4,7 +4,7 @@
 # with the program's own catalogue reader; a file it cannot read fails the build.
 # The tool runs during the build, so it must run on the build machine: a cross build takes it,
 # as an imported program, from a native tree (VG_EMBED_RESOURCES_TOOL; scripts/build-arm64 builds
-# it in build/). What it writes is C++ source, the same for every target.
+# it in build/, scripts/build-windows in build-windows/host/). What it writes is C++ source, the same for every target.
 set(VG_EMBED_RESOURCES_TOOL "" CACHE FILEPATH "vg_embed_resources built for the build machine (cross builds)")
 if(CMAKE_CROSSCOMPILING)
   if(NOT EXISTS "${VG_EMBED_RESOURCES_TOOL}")

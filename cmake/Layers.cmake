@@ -26,10 +26,18 @@ endfunction()
 
 # vg_layer(<name> [PUBLIC libs...] [PRIVATE libs...]): the static library vg_<name> from every .cpp
 # below src/<name>, linked to the layers the graph allows it and to the third-party libraries given:
-# PUBLIC for those its headers include, PRIVATE for those only its sources do.
+# PUBLIC for those its headers include, PRIVATE for those only its sources do. Of the platform
+# seam's pairs (src/os: <concern>_posix.cpp, <concern>_windows.cpp) only the target's are built.
+if(WIN32)
+  set(VG_OTHER_PLATFORM_SOURCES "_posix\\.cpp$")
+else()
+  set(VG_OTHER_PLATFORM_SOURCES "_windows\\.cpp$")
+endif()
+
 function(vg_layer name)
   cmake_parse_arguments(L "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "${VG_OTHER_PLATFORM_SOURCES}")
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

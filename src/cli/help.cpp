@@ -1,10 +1,9 @@
 #include "cli/help.hpp"
 
-#include <cstdlib>
-
 #include "cli/column_writer.hpp"
 #include "cli/exit_error.hpp"
 #include "cli/template.hpp"
+#include "util/environment.hpp"
 
 namespace vg::cli {
 namespace {
@@ -64,9 +63,9 @@ util::Error PrintHelp(std::ostream& out, const std::string& templ, const Templat
   auto err = parsed->Execute([&](std::string_view text) { writer.Write(text); }, data);
   if (err) {
     // Whatever the writer still holds back is dropped with the failure.
-    const char* debug = std::getenv("CLI_TEMPLATE_ERROR_DEBUG");
+    const std::string debug = util::Getenv("CLI_TEMPLATE_ERROR_DEBUG");
     std::ostream* err_writer = CurrentHelp().ErrWriter;
-    if (debug && *debug && err_writer) {
+    if (!debug.empty() && err_writer) {
       const auto* detail = err.as<TemplateError>();
       *err_writer << "CLI TEMPLATE ERROR: " << (detail ? detail->Describe() : err.text()) << '\n';
     }

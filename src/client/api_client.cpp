@@ -10,6 +10,7 @@
 #include "client/retry_policy.hpp"
 #include "kit/authentication/errors.hpp"
 #include "kit/i18n/locale_names.hpp"
+#include "os/platform.hpp"
 #include "kit/terminal/colors.hpp"
 #include "kit/trace/printer.hpp"
 #include "kit/trace/sanitize.hpp"
@@ -23,13 +24,6 @@ namespace rest = kit::rest;
 
 constexpr const char* kPluginName = "vg-cli";
 constexpr const char* kPluginVersion = "0.4.0";
-#if defined(_WIN32)
-constexpr const char* kOperatingSystem = "windows";
-#elif defined(__APPLE__)
-constexpr const char* kOperatingSystem = "darwin";
-#else
-constexpr const char* kOperatingSystem = "linux";
-#endif
 
 util::Error LoginExpired(const std::string& cli_name) {
   return util::Error::Text("\nYour login state has expired. Use '" + cli_name + "' to relogin and try again.\n");
@@ -85,7 +79,9 @@ std::string cleanPath(std::string_view path) {
   return util::CleanPath(rooted);
 }
 
-std::string UserAgent() { return std::string(kPluginName) + " " + kPluginVersion + " / " + kOperatingSystem + " "; }
+std::string UserAgent() {
+  return std::string(kPluginName) + " " + kPluginVersion + " / " + os::OperatingSystemName() + " ";
+}
 
 APIClient::APIClient(kit::plugin::PluginContext& context, std::shared_ptr<const rest::HttpClient> httpClient)
     : HTTPClient(std::move(httpClient)), context_(context) {}

@@ -6,8 +6,10 @@
 
 #include "kit/plugin/start.hpp"
 #include "kit/terminal/colors.hpp"
-#include "kit/terminal/descriptors.hpp"
 #include "kit/terminal/streams.hpp"
+#include "os/arguments.hpp"
+#include "os/interrupt.hpp"
+#include "os/standard_handles.hpp"
 #include "plugin/i18n/startup.hpp"
 #include "plugin/velora_cli_plugin.hpp"
 #include "util/memory_reserve.hpp"
@@ -15,10 +17,11 @@
 namespace vg::plugin {
 
 int Main(int argc, char** argv) {
-  kit::terminal::HoldClosedStandardDescriptors();
+  os::PrepareStandardHandles();
+  os::EndRunOnInterrupt();
   kit::terminal::InitOutputStreams();
   util::HoldMemoryReserve(8 << 20);  // a parsed page of 60,000 gateways needs about 1 MiB to be let go
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args = os::CommandArguments(argc, argv);
   // Catalogue texts are translated as they are built, so the locale is fixed first.
   if (auto err = i18n::InitTranslations()) {
     std::cerr << err.text() << "\n";

@@ -1,7 +1,5 @@
 #include "plugin/velora_cli_plugin.hpp"
 
-#include <cstdlib>
-
 #include "cli/exit_error.hpp"
 #include "client/http_settings.hpp"
 #include "kit/terminal/colors.hpp"
@@ -11,14 +9,15 @@
 #include "plugin/commands/help.hpp"
 #include "plugin/i18n/translate.hpp"
 #include "plugin/metadata/catalogue.hpp"
+#include "util/environment.hpp"
 
 namespace vg::plugin {
 namespace {
 
 std::string TraceSetting(kit::plugin::PluginContext& context) {
   for (const char* name : {"KAVEXCLOUD_TRACE", "LUMORA_TRACE"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return v;
+    std::string v = util::Getenv(name);
+    if (!v.empty()) return v;
   }
   return context.Trace();
 }

@@ -1,39 +1,26 @@
 // Replacing a file so that a crash at any moment leaves either the old content or the new one,
-// never a partial file: the content goes to a temporary file in the same directory, is flushed
-// to disk, and is renamed over the target. Only a directory that refuses new files forces the
-// one exception, an in-place rewrite (below).
+// never a partial file (os/atomic_file.hpp has the whole contract).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include <sys/types.h>
-
+#include "os/atomic_file.hpp"
 #include "util/result.hpp"
 
 namespace vg::util {
 
-// Writes `contents` as the whole of the file at `path` with permission `mode` (the process's
-// umask does not apply). When `path` is a symbolic link, the file it points to is replaced and
-// the link kept. The directory must exist. Errors name the file and the system's reason.
-//
-// An existing file without write permission for its owner (or for this process) is left as it
-// is: "cannot write <path>: Permission denied". When the directory refuses the temporary file
-// (permission, read-only) but the file exists and is writable, it is rewritten in place: the new
-// content written over the old in one write, padded with blanks to the old length, then the file
-// shortened and flushed. A kill at any moment leaves the old content or the new, the new perhaps
-// followed by blanks; never an empty or cut file. Temporary files
-// of this process's user older than ten minutes, left by saves that were killed, are removed.
-Error WriteFileAtomic(const std::string& path, std::string_view contents, mode_t mode = 0600);
+// os::WriteFileAtomic with its failure as an Error: the file at `path` replaced by `contents`,
+// permission `mode`, errors naming the file and the system's reason.
+Error WriteFileAtomic(const std::string& path, std::string_view contents, unsigned mode = 0600);
 
-// The step that puts the finished temporary file in place. Tests replace it to fail at that
-// moment; returns the previous function. Same contract as rename(2).
-using RenameFunc = int (*)(const char* from, const char* to);
+// For tests: os::SetRenameFuncForTesting.
+using RenameFunc = os::RenameFunc;
 RenameFunc SetRenameFuncForTesting(RenameFunc func);
 
-// The moments of an in-place rewrite at which tests stop the process; null (the default) passes.
-enum class InPlaceStepPoint { kBeforeWrite, kAfterWrite, kAfterShorten };
-using InPlaceStepFunc = void (*)(InPlaceStepPoint point);
+// For tests: os::SetInPlaceStepFuncForTesting.
+using InPlaceStepPoint = os::InPlaceStepPoint;
+using InPlaceStepFunc = os::InPlaceStepFunc;
 InPlaceStepFunc SetInPlaceStepFuncForTesting(InPlaceStepFunc func);
 
 }  // namespace vg::util

@@ -1,15 +1,13 @@
 #include "util/environment.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <limits>
+
+#include "os/environment.hpp"
 
 namespace vg::util {
 
-std::string Getenv(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
+std::string Getenv(const char* name) { return os::Getenv(name); }
 
 std::optional<long long> ParseDecimal(std::string_view text) {
   std::string_view digits = text;

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <limits>
 
+#include "os/time_zone.hpp"
+
 namespace vg::util {
 namespace {
 
@@ -42,13 +44,6 @@ int DaysInMonth(std::int64_t y, int m) {
 
 // Floor division and the matching non-negative remainder.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-int LocalOffsetAt(std::int64_t seconds) {
-  const auto t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  if (localtime_r(&t, &tm) == nullptr) return 0;
-  return static_cast<int>(tm.tm_gmtoff);
-}
 
 // A cursor over the text being parsed.
 class Scanner {
@@ -171,7 +166,7 @@ DateTime DateTime::FromUnix(std::int64_t seconds, std::int64_t nanos, int offset
 
 DateTime DateTime::FromUnixLocal(std::int64_t seconds, std::int64_t nanos) {
   DateTime t = FromUnix(seconds, nanos, 0);
-  t.offset_ = LocalOffsetAt(t.seconds_);
+  t.offset_ = os::LocalOffsetAt(t.seconds_);
   return t;
 }
 

@@ -1,16 +1,29 @@
 #include "support/temp_dir.hpp"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace vg::test {
 
+// A new directory of a random name, private to the user; creating it fails when the name is taken,
+// so two tests never share one (mkdtemp's guarantee, on every system).
 TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "vg-test-XXXXXX").string();
-  if (mkdtemp(tmpl.data())) path_ = tmpl;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) return;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / ("vg-test-" + std::to_string(random() % 1000000000000ULL));
+    if (fs::create_directory(candidate, ec)) {
+      fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);
+      path_ = candidate.generic_string();
+      return;
+    }
+  }
 }
 
 TempDir::~TempDir() {

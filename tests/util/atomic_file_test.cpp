@@ -140,7 +140,7 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryRewriteKilledAtAnyPointLeavesAWholeDocum
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         g_kill_at = p.point;
-        SetInPlaceStepFuncForTesting(&KillAtChosenPoint);
+        util::SetInPlaceStepFuncForTesting(&KillAtChosenPoint);
         (void)WriteFileAtomic(file.string(), new_doc);
         _exit(0);  // not reached: the step kills
       }

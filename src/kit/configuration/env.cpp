@@ -1,21 +1,20 @@
 #include "kit/configuration/env.hpp"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "os/environment.hpp"
 
 namespace vg::kit::configuration {
 namespace {
 
 std::string Lookup(std::string_view name) {
   if (name.empty()) return {};
-  const char* value = std::getenv(std::string(name).c_str());
-  return value != nullptr ? std::string(value) : std::string();
+  return os::Getenv(std::string(name).c_str());
 }
 
 util::Error SetOne(std::string_view name, std::string_view value) {
-  if (setenv(std::string(name).c_str(), std::string(value).c_str(), 1) != 0) {
-    return util::Error::Text("cannot set " + std::string(name) + ": " + std::strerror(errno));
+  if (const int err = os::Setenv(std::string(name).c_str(), std::string(value).c_str())) {
+    return util::Error::Text("cannot set " + std::string(name) + ": " + std::strerror(err));
   }
   return {};
 }

@@ -1,12 +1,8 @@
 #include "kit/configuration/paths.hpp"
 
-#include <vector>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "kit/configuration/env.hpp"
+#include "os/files.hpp"
+#include "os/home.hpp"
 
 namespace vg::kit::configuration {
 namespace {
@@ -14,34 +10,13 @@ namespace {
 // Joining onto an unknown directory gives an unknown path, never a relative one.
 std::string Join(const std::string& dir, std::string_view name) {
   if (dir.empty()) return {};
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
-}
-
-std::string PasswordDatabaseHome() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) != 0 || found == nullptr ||
-      found->pw_dir == nullptr) {
-    return {};
-  }
-  return found->pw_dir;
-}
-
-bool PathExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
+  if (os::IsPathSeparator(dir.back())) return dir + std::string(name);
+  return dir + os::PathSeparator() + std::string(name);
 }
 
 }  // namespace
 
-std::string UserHomeDir() {
-  const Env home{"HOME", ""};
-  std::string dir = home.Get();
-  return dir.empty() ? PasswordDatabaseHome() : dir;
-}
+std::string UserHomeDir() { return os::UserHomeDir(); }
 
 std::string HomeDir() {
   std::string dir = EnvConfigHome.Get();
@@ -53,7 +28,7 @@ std::string ConfigDir() {
   if (!dir.empty()) return dir;
   const std::string home = HomeDir();
   const std::string current = Join(home, ".kavexcloud");
-  if (!current.empty() && PathExists(current)) return current;
+  if (!current.empty() && os::PathExists(current)) return current;
   return Join(home, ".lumora");
 }
 

@@ -8,9 +8,6 @@
 
 namespace vg::kit::configuration {
 
-// The whole file appended to `out`, or the errno of the failure.
-int ReadFileBytes(const std::string& path, std::string& out);
-
 // A record that knows its file form.
 class DataInterface {
  public:

@@ -3,6 +3,7 @@
 #include "kit/configuration/paths.hpp"
 #include "kit/configuration/text_fold.hpp"
 #include "kit/configuration/token_info.hpp"
+#include "os/files.hpp"
 
 namespace vg::kit::configuration {
 
@@ -334,7 +335,7 @@ std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler on_error) {
 std::string StoredLocale() {
   const std::string path = ConfigFilePath();
   std::string bytes;
-  if (!path.empty() && ReadFileBytes(path, bytes) == 0) {
+  if (!path.empty() && os::ReadFileBytes(path, bytes) == 0) {
     if (auto quick = QuickLocale(bytes)) return *std::move(quick);
   }
   // An unreadable host file only means no stored locale.

@@ -1,31 +1,12 @@
 #include "kit/configuration/text_fold.hpp"
 
-#include <cwctype>
 #include <vector>
 
-#include <locale.h>
-
+#include "os/locale.hpp"
 #include "util/utf8.hpp"
 
 namespace vg::kit::configuration {
 namespace {
-
-// The Unicode case tables, independent of the process's own locale. Null when the system has
-// none; then only ASCII letters fold.
-locale_t UnicodeLocale() {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
-char32_t Lower(char32_t c) {
-  if (const locale_t loc = UnicodeLocale()) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
-  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
-char32_t Upper(char32_t c) {
-  if (const locale_t loc = UnicodeLocale()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc));
-  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
 
 // Code points of UTF-8 text; a byte that starts no valid sequence is U+FFFD.
 std::vector<char32_t> Decode(std::string_view text) {
@@ -48,11 +29,13 @@ bool EqualBy(std::string_view a, std::string_view b, Same same) {
 }  // namespace
 
 bool EqualLower(std::string_view a, std::string_view b) {
-  return EqualBy(a, b, [](char32_t x, char32_t y) { return Lower(x) == Lower(y); });
+  return EqualBy(a, b, [](char32_t x, char32_t y) { return os::ToLower(x) == os::ToLower(y); });
 }
 
 bool EqualFold(std::string_view a, std::string_view b) {
-  return EqualBy(a, b, [](char32_t x, char32_t y) { return Lower(x) == Lower(y) || Upper(x) == Upper(y); });
+  return EqualBy(a, b, [](char32_t x, char32_t y) {
+    return os::ToLower(x) == os::ToLower(y) || os::ToUpper(x) == os::ToUpper(y);
+  });
 }
 
 }  // namespace vg::kit::configuration

@@ -1,10 +1,9 @@
 #include "kit/plugin/start.hpp"
 
-#include <sys/resource.h>
-
 #include "kit/i18n/tfunc.hpp"
 #include "kit/plugin/plugin_context.hpp"
 #include "kit/terminal/streams.hpp"
+#include "os/process_limits.hpp"
 
 namespace vg::kit::plugin {
 namespace {
@@ -18,17 +17,10 @@ int CommandRun(Plugin& plugin, const PluginMetadata& metadata, const std::vector
   return plugin.Run(*context, args);
 }
 
-// The process holds the user's bearer and refresh tokens: a crash must not write them to a core
-// file. The hard limit goes too, so nothing later in the process can raise it again.
-void NoCoreDumps() {
-  const rlimit none{0, 0};
-  ::setrlimit(RLIMIT_CORE, &none);
-}
-
 }  // namespace
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
-  NoCoreDumps();
+  os::DisableCoreDumps();
   PluginMetadata metadata = plugin.GetMetadata();
   if (args.size() == 1 && args[0] == "SendMetadata") {
     metadata.SDKVersion = kKitVersion;

@@ -1,19 +1,17 @@
-// libcurl is opened on the first exchange: a run that sends nothing never loads it (nor the many
-// libraries it depends on).
+// libcurl is opened on the first exchange where the system provides it as a shared library: a
+// run that sends nothing never loads it (nor the many libraries it depends on).
 #include "kit/rest/curl_library.hpp"
-
-#include <dlfcn.h>
 
 #include <new>
 
 #include "kit/rest/transport.hpp"
+#include "os/http_library.hpp"
 
 namespace vg::kit::rest {
 namespace {
 
 using util::Error;
 
-constexpr const char* kLibraryName = "libcurl.so.4";
 // CURLINFO_*_T and CURLOPT_SUPPRESS_CONNECT_HEADERS.
 constexpr unsigned kMinimumVersion = 0x073e00;  // 7.62.0
 
@@ -23,22 +21,20 @@ Error Unavailable(const std::string& why) {
 
 template <class F>
 bool Bind(void* library, const char* name, F& target) {
-  target = reinterpret_cast<F>(dlsym(library, name));
+  target = reinterpret_cast<F>(os::HttpLibraryFunction(library, name));
   return target != nullptr;
 }
 
 }  // namespace
 
-void CloseLibrary::operator()(void* handle) const { dlclose(handle); }
+void CloseLibrary::operator()(void* handle) const { os::CloseHttpLibrary(handle); }
 
 util::Result<CurlLibrary> LoadCurlLibrary(const std::string& soname) {
   CurlLibrary api;
-  api.handle.reset(dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL));
+  std::string why;
+  api.handle.reset(os::OpenHttpLibrary(soname, why));
   void* const library = api.handle.get();
-  if (!library) {
-    const char* why = dlerror();
-    return Unavailable("cannot load " + soname + ": " + (why ? why : "unknown error"));
-  }
+  if (!library) return Unavailable("cannot load " + soname + ": " + why);
   const struct {
     const char* name;
     bool bound;
@@ -70,7 +66,8 @@ util::Result<SharedCurl*> Curl() {
   static SharedCurl* state = nullptr;
   static Error failure;
   std::call_once(once, [] {
-    auto api = LoadCurlLibrary(kLibraryName);
+    const std::string name = os::HttpLibraryName();
+    auto api = LoadCurlLibrary(name);
     if (!api) {
       failure = api.error();
       return;
@@ -79,7 +76,7 @@ util::Result<SharedCurl*> Curl() {
     // handlers of its TLS library included) may point into it.
     if (api->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       api->handle.release();
-      failure = Unavailable("initialisation of " + std::string(kLibraryName) + " failed");
+      failure = Unavailable("initialisation of " + name + " failed");
       return;
     }
     auto* s = new SharedCurl;  // lives until the process ends

@@ -1,7 +1,8 @@
-// The transport's hold on libcurl: the library opened with dlopen and called through a table of
-// function pointers, the one transfer handle every exchange of the process shares, and an owner
-// for the header lists that handle is given. Only the transport's own files include this header;
-// the rest of the program knows the HTTP library only through `Transport`.
+// The transport's hold on libcurl: the library (opened at run time, or linked in: os/http_library)
+// called through a table of function pointers, the one transfer handle every exchange of the
+// process shares, and an owner for the header lists that handle is given. Only the transport's
+// own files include this header; the rest of the program knows the HTTP library only through
+// `Transport`.
 #pragma once
 
 #define CURL_DISABLE_TYPECHECK 1
@@ -21,7 +22,7 @@ struct CloseLibrary {
 
 // The opened library. Move-only: its owner closes it.
 struct CurlLibrary {
-  std::unique_ptr<void, CloseLibrary> handle;  // from dlopen
+  std::unique_ptr<void, CloseLibrary> handle;  // from os::OpenHttpLibrary
   unsigned version = 0;                        // curl_version_info's version_num
   CURLcode (*global_init)(long) = nullptr;
   CURL* (*easy_init)() = nullptr;

@@ -1,10 +1,10 @@
 #include "kit/terminal/colors.hpp"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "kit/configuration/env.hpp"
+#include "os/descriptors.hpp"
+#include "os/terminal.hpp"
 #include "util/environment.hpp"
 
 namespace vg::kit::terminal {
@@ -88,7 +88,7 @@ std::string Decolorize(std::string_view text) {
   return out;
 }
 
-bool TerminalSupportsColors() { return isatty(STDOUT_FILENO) == 1; }
+bool TerminalSupportsColors() { return os::IsTerminal(os::kStdout); }
 
 bool ColorsEnabledFor(std::string_view setting, bool console, std::string_view no_color, std::string_view term) {
   if (setting == "false") return false;

@@ -1,9 +1,9 @@
 #include "kit/terminal/input.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "os/descriptors.hpp"
+#include "os/terminal.hpp"
 
 namespace vg::kit::terminal {
 namespace {
@@ -15,12 +15,11 @@ bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') 
 }  // namespace
 
 util::Result<int> FdInput::Read(char& byte) {
-  for (;;) {
-    const ssize_t n = ::read(fd_, &byte, 1);
-    if (n == 1) return 1;
-    if (n == 0) return ErrEndOfInput();
-    if (errno != EINTR) return util::Error::Text(std::strerror(errno));
-  }
+  int error = 0;
+  const long n = os::ReadSome(fd_, &byte, 1, error);
+  if (n == 1) return 1;
+  if (n == 0) return ErrEndOfInput();
+  return util::Error::Text(std::strerror(error));
 }
 
 util::Result<int> StreamInput::Read(char& byte) {
@@ -30,7 +29,7 @@ util::Result<int> StreamInput::Read(char& byte) {
 }
 
 InputStream& StdInput() {
-  static FdInput in(STDIN_FILENO);
+  static FdInput in(os::kStdin);
   return in;
 }
 
@@ -39,7 +38,7 @@ const util::Error& ErrEndOfInput() {
   return err;
 }
 
-bool IsConsole(const InputStream& in) { return in.Fd() >= 0 && isatty(in.Fd()) == 1; }
+bool IsConsole(const InputStream& in) { return in.Fd() >= 0 && os::IsTerminal(in.Fd()); }
 
 util::Result<std::string> ReadLine(InputStream& in) {
   std::string raw;

@@ -1,14 +1,15 @@
 #include "kit/terminal/streams.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <streambuf>
 #include <string>
+
+#include "kit/terminal/color_filter.hpp"
+#include "os/descriptors.hpp"
+#include "os/terminal.hpp"
 
 namespace vg::kit::terminal {
 namespace {
@@ -29,33 +30,23 @@ int& FirstWriteError() {
   return error;
 }
 
-// Writes all of `data` unless the descriptor refuses it; a refusal is remembered.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A caller's non-blocking pipe that is full for now: wait until it takes more.
-      pollfd ready{fd, POLLOUT, 0};
-      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
-      errno = EAGAIN;
-    }
-    if (n <= 0) {
-      if (FirstWriteError() == 0) FirstWriteError() = n < 0 ? errno : EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+// Whether a write went out whole; the first refusal is remembered.
+bool Written(int error) {
+  if (error == 0) return true;
+  if (FirstWriteError() == 0) FirstWriteError() = error;
+  return false;
 }
 
-// A stream buffer over a descriptor. Once a write has failed it takes nothing more, so the
-// stream goes bad and the rest of the output is dropped rather than tried byte by byte.
+// Writes all of `data` unless the descriptor refuses it.
+bool WriteAll(int fd, const char* data, std::size_t size) { return Written(os::WriteAll(fd, data, size)); }
+
+// A stream buffer over a descriptor, through a colour filter where its console needs one. Once a
+// write has failed it takes nothing more, so the stream goes bad and the rest of the output is
+// dropped rather than tried byte by byte.
 class DescriptorBuffer : public std::streambuf {
  public:
   DescriptorBuffer(int fd, std::size_t capacity, bool flush_lines)
-      : fd_(fd), flush_lines_(flush_lines), buffer_(new char[capacity]) {
+      : fd_(fd), flush_lines_(flush_lines), buffer_(new char[capacity]), filter_(ColorFilterFor(fd)) {
     setp(buffer_.get(), buffer_.get() + capacity);
   }
 
@@ -78,7 +69,7 @@ class DescriptorBuffer : public std::streambuf {
     } else {
       // A piece larger than the room left goes straight out, without a copy.
       if (!drain()) return 0;
-      if (!WriteAll(fd_, data, size)) {
+      if (!Put(data, size)) {
         failed_ = true;
         return 0;
       }
@@ -95,14 +86,20 @@ class DescriptorBuffer : public std::streambuf {
     if (failed_) return false;
     const auto pending = static_cast<std::size_t>(pptr() - pbase());
     setp(pbase(), epptr());
-    if (pending > 0 && !WriteAll(fd_, pbase(), pending)) failed_ = true;
+    if (pending > 0 && !Put(pbase(), pending)) failed_ = true;
     return !failed_;
+  }
+
+  bool Put(const char* data, std::size_t size) {
+    if (filter_) return Written(filter_->Write(std::string_view(data, size)));
+    return WriteAll(fd_, data, size);
   }
 
   int fd_;
   bool flush_lines_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<ColorFilter> filter_;
 };
 
 }  // namespace
@@ -112,18 +109,18 @@ std::ostream& Output() { return Current().out ? *Current().out : std::cout; }
 std::ostream& ErrOutput() { return Current().err ? *Current().err : std::cerr; }
 
 void InitOutputStreams() {
-  const bool console = isatty(STDOUT_FILENO) == 1;
+  const bool console = os::IsTerminal(os::kStdout);
   // Never destroyed: the streams are flushed once more as the process ends, after every other
   // static object is gone.
-  static auto* out = new DescriptorBuffer(STDOUT_FILENO, 64 * 1024, console);
-  static auto* err = new DescriptorBuffer(STDERR_FILENO, 4 * 1024, false);
+  static auto* out = new DescriptorBuffer(os::kStdout, 64 * 1024, console);
+  static auto* err = new DescriptorBuffer(os::kStderr, 4 * 1024, false);
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);  // unit-buffered: written out after every output operation
 }
 
 void WriteOutputWhole(std::string_view data) {
   std::cout.flush();
-  WriteAll(STDOUT_FILENO, data.data(), data.size());
+  WriteAll(os::kStdout, data.data(), data.size());
 }
 
 int FinishOutput(int status) {
@@ -132,7 +129,7 @@ int FinishOutput(int status) {
   const int error = FirstWriteError();
   if (error == 0 || error == EPIPE) return status;
   const std::string line = std::string("write error: ") + std::strerror(error) + "\n";
-  WriteAll(STDERR_FILENO, line.data(), line.size());
+  WriteAll(os::kStderr, line.data(), line.size());
   return 1;
 }
 

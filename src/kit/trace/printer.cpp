@@ -1,16 +1,12 @@
 #include "kit/trace/printer.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 
 #include "kit/i18n/translate.hpp"
 #include "kit/terminal/streams.hpp"
 #include "kit/trace/sanitize.hpp"
+#include "os/descriptors.hpp"
+#include "os/files.hpp"
 
 namespace vg::kit::trace {
 namespace {
@@ -24,63 +20,6 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// The system's error text in the lower-case form error messages use.
-std::string ErrnoText(int err) {
-  std::string text = std::strerror(err);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
-bool SameFile(const struct stat& st, int fd) {
-  struct stat other {};
-  return ::fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
-}
-
-// Why the open file may not take the trace, or "" when it may. A symbolic link as the last
-// component is followed only to a character device or to this process's own output (the
-// "/dev/stderr" kind): a link planted there must not send the trace, masked or not, into
-// another file. Otherwise only a regular file of this user will do.
-std::string Refusal(const struct stat& st, bool via_link) {
-  if (S_ISCHR(st.st_mode)) return "";
-  if (via_link) return SameFile(st, STDERR_FILENO) || SameFile(st, STDOUT_FILENO) ? "" : "is a symbolic link";
-  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
-  if (!S_ISREG(st.st_mode)) return "is not a regular file";
-  if (st.st_uid != ::geteuid()) return "is owned by another user";
-  return "";
-}
-
-// The trace file opened for appending, or the reason it is not. Never waits: a FIFO without a
-// reader would hold the command at the open.
-int OpenTraceFile(const std::string& path, std::string& why) {
-  struct stat st {};
-  const bool exists = ::lstat(path.c_str(), &st) == 0;
-  const bool via_link = exists && S_ISLNK(st.st_mode);
-  if (exists && S_ISFIFO(st.st_mode)) {
-    why = "is a FIFO";
-    return -1;
-  }
-  // Through a link nothing is created: a dangling one would make its target.
-  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (!via_link) flags |= O_CREAT | O_NOFOLLOW;
-  const int fd = ::open(path.c_str(), flags, 0600);
-  if (fd < 0) {
-    // O_NOFOLLOW met a link put there since the look above.
-    why = !via_link && errno == ELOOP ? "is a symbolic link" : ErrnoText(errno);
-    return -1;
-  }
-  if (::fstat(fd, &st) != 0) {
-    why = ErrnoText(errno);
-  } else {
-    why = Refusal(st, via_link);
-  }
-  if (!why.empty()) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
 }
 
 }  // namespace
@@ -136,7 +75,7 @@ void StreamLogger::Println(std::initializer_list<std::string_view> values) {
 
 void StreamLogger::Close() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    os::Close(fd_);
     fd_ = -1;
   }
 }
@@ -152,13 +91,8 @@ void StreamLogger::Write(const std::string& line) {
     out_->flush();
     return;
   }
-  std::size_t done = 0;
-  while (fd_ >= 0 && done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a trace that cannot be written must not stop the command
-    done += static_cast<std::size_t>(n);
-  }
+  // A trace that cannot be written must not stop the command.
+  if (fd_ >= 0) os::WriteAll(fd_, text.data(), text.size());
 }
 
 std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOut) {
@@ -170,7 +104,7 @@ std::shared_ptr<Printer> NewLogger(std::string_view setting, std::ostream& errOu
 
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path, std::ostream& errOut) {
   std::string reason;
-  const int fd = OpenTraceFile(path, reason);
+  const int fd = os::OpenTraceFile(path, reason);
   if (fd >= 0) return std::make_shared<StreamLogger>(fd);
   const std::string why = "open " + path + ": " + reason;
   auto logger = std::make_shared<StreamLogger>(errOut);

@@ -1,19 +1,11 @@
 #include "plugin/utils/endpoint.hpp"
 
-#include <cstdlib>
+#include "util/environment.hpp"
 
 namespace vg::plugin::utils {
-namespace {
-
-std::string NonEmptyEnv(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-}  // namespace
 
 std::string GetEndpoint(kit::plugin::PluginContext& context) {
-  std::string endpoint = NonEmptyEnv("KAVEXCLOUD_VG_API_ENDPOINT");
+  std::string endpoint = util::Getenv("KAVEXCLOUD_VG_API_ENDPOINT");
   if (endpoint.empty()) {
     endpoint = context.CloudName() == "staging" ? kStagingServiceHost : kProductionServiceHost;
   }
@@ -29,7 +21,7 @@ std::string GetEndpoint(kit::plugin::PluginContext& context) {
 }
 
 std::string APIVersion() {
-  std::string v = NonEmptyEnv("KAVEXCLOUD_VG_VERSION");
+  std::string v = util::Getenv("KAVEXCLOUD_VG_VERSION");
   return v.empty() ? kDefaultAPIVersion : v;
 }
 

@@ -64,7 +64,7 @@ class ConfigTest : public ::testing::Test {
   }
   static unsigned Mode(const std::filesystem::path& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
+    if (stat(path.string().c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
   }
 

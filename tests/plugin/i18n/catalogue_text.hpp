@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace vg::plugin::i18n {
 
 inline std::string PluginPath(std::string_view locale) {
   return "plugin/i18n/resources/" + std::string(locale) + ".all.json";
+}
+
+// The same path as the store records a loaded catalogue: joined with the system's separator.
+inline std::string LoadedPath(std::string_view locale) {
+  return std::filesystem::path(PluginPath(locale)).make_preferred().string();
 }
 
 // The text of `id` in the catalogue of `locale`, the documentation address filled in.

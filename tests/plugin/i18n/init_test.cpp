@@ -95,7 +95,7 @@ TEST_F(InitTest, ChoosesTheLocaleFromTheStoreThenTheSystem) {
     Start(c.stored, FakeDetector(c.detected, c.language));
     EXPECT_EQ(T(id), CatalogueText(c.expected, id));
     // One plug-in catalogue is read, and no other.
-    EXPECT_EQ(kit::i18n::Store().LoadedPaths(), (std::set<std::string, std::less<>>{PluginPath(c.expected)}));
+    EXPECT_EQ(kit::i18n::Store().LoadedPaths(), (std::set<std::string, std::less<>>{LoadedPath(c.expected)}));
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(InitTest, UnknownIdsComeBackWithTheirPlaceholdersFilled) {
 
 TEST_F(InitTest, EnglishWithoutInit) {
   EXPECT_EQ(T("Approval Warning Header"), "Approve connection request");
-  EXPECT_EQ(kit::i18n::Store().LoadedPaths(), (std::set<std::string, std::less<>>{PluginPath("en_US")}));
+  EXPECT_EQ(kit::i18n::Store().LoadedPaths(), (std::set<std::string, std::less<>>{LoadedPath("en_US")}));
 }
 
 TEST(LocaleNames, MatchAsTheCataloguesAreNamed) {

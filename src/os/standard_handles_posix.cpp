@@ -1,4 +1,4 @@
-#include "kit/terminal/descriptors.hpp"
+#include "os/standard_handles.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <initializer_list>
 
-namespace vg::kit::terminal {
+namespace vg::os {
 
-void HoldClosedStandardDescriptors() {
+void PrepareStandardHandles() {
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free number is taken, which is this one while the lower ones are open.
@@ -20,4 +20,4 @@ void HoldClosedStandardDescriptors() {
   }
 }
 
-}  // namespace vg::kit::terminal
+}  // namespace vg::os

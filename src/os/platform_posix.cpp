@@ -1,0 +1,7 @@
+#include "os/platform.hpp"
+
+namespace vg::os {
+
+const char* OperatingSystemName() { return "linux"; }
+
+}  // namespace vg::os
