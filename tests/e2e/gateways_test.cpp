@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/service_run.hpp"
+#include "support/build_kind.hpp"
 
 namespace vg::test {
 namespace {
@@ -198,7 +199,10 @@ TEST_F(Gateways, AListingPastItsHeldBoundWaitsOnDiskAndStaysSmall) {
     const std::string out = ReadFile(out_file);
     const auto output_kib = static_cast<long>(out.size() / 1024);
     EXPECT_GT(output_kib, 40 * 1024) << mode;
-    EXPECT_LT(*peak, output_kib / 2) << mode << ": peak " << *peak << " KiB for " << output_kib << " KiB of output";
+    // Under a sanitizer or an emulator the peak is theirs, not the program's.
+    if (!kSanitized && !kEmulated) {
+      EXPECT_LT(*peak, output_kib / 2) << mode << ": peak " << *peak << " KiB for " << output_kib << " KiB of output";
+    }
     // Every gateway, in order, once.
     std::size_t at = 0;
     int seen = 0;

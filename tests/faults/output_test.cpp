@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/service_run.hpp"
+#include "support/build_kind.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vg::test {
@@ -143,21 +144,6 @@ TEST_F(Output, ClosedStandardDescriptorsAreHeldSoNoFileTakesTheirPlace) {
   EXPECT_EQ(quiet.out.rfind("{\"Name\":\"vg-cli\"", 0), 0u);
 }
 
-// A sanitizer's run reserves far more address space than any limit here leaves.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-// Under an emulator the limit falls on the emulator itself, whose code buffer alone is larger;
-// the limit the program sets for itself is not applied.
-#if defined(VG_TEST_EMULATED)
-constexpr bool kEmulated = true;
-#else
-constexpr bool kEmulated = false;
-#endif
 
 TEST_F(Output, RunningOutOfMemoryIsACrashNeverAShortListing) {
   if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under a sanitizer";

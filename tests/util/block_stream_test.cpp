@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/build_kind.hpp"
+
 namespace vg::util {
 namespace {
 
@@ -84,16 +86,8 @@ TEST(BlockStream, EmptyAndExactlyFullBlocks) {
 }
 
 TEST(BlockStream, MemoryThatCannotBeHadIsThrownNotTurnedIntoABadStream) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
-#endif
-#endif
-#if defined(VG_TEST_EMULATED)
-  GTEST_SKIP() << "an emulator does not apply the address-space limit a program sets";
-#endif
+  if (test::kSanitized) GTEST_SKIP() << "address-space limits do not apply under a sanitizer";
+  if (test::kEmulated) GTEST_SKIP() << "an emulator does not apply the address-space limit a program sets";
   // A rendering cut short must not pass for a whole one: in a child limited to a few blocks
   // more than it already has, writing on must end in std::bad_alloc, not in a bad stream.
   const pid_t pid = fork();
