@@ -56,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VG_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vg-cli_<version>_<arch>.deb
-if(CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
   # The package is for the target, not for this machine: Debian's name of the compiler's triplet
   # (arm64 for aarch64-linux-gnu). scripts/package hands it to dpkg-shlibdeps as well.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE vg_triplet
