@@ -1,4 +1,5 @@
 #include "os/atomic_file.hpp"
+#include "os/atomic_file_common.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -17,15 +18,8 @@ namespace vg::os {
 namespace {
 
 RenameFunc g_rename = &std::rename;
-InPlaceStepFunc g_in_place_step = nullptr;
-
-void InPlaceStep(InPlaceStepPoint point) {
-  if (g_in_place_step != nullptr) g_in_place_step(point);
-}
-
-SaveError SystemError(const std::string& what, const std::string& path, int err) {
-  return {what + " " + path + ": " + std::strerror(err)};
-}
+using detail::InPlaceStep;
+using detail::SystemError;
 
 // The file a path names once symbolic links are followed, so that a linked configuration file
 // is updated where it lives instead of being replaced by a plain file.
@@ -151,12 +145,6 @@ SaveError WriteInPlace(const std::string& path, const std::string& target, std::
 }
 
 }  // namespace
-
-InPlaceStepFunc SetInPlaceStepFuncForTesting(InPlaceStepFunc func) {
-  InPlaceStepFunc previous = g_in_place_step;
-  g_in_place_step = func;
-  return previous;
-}
 
 RenameFunc SetRenameFuncForTesting(RenameFunc func) {
   RenameFunc previous = g_rename;

@@ -1,4 +1,5 @@
 #include "os/atomic_file.hpp"
+#include "os/atomic_file_common.hpp"
 
 #include <windows.h>
 
@@ -22,15 +23,8 @@ int MoveIntoPlace(const char* from, const char* to) {
 }
 
 RenameFunc g_rename = &MoveIntoPlace;
-InPlaceStepFunc g_in_place_step = nullptr;
-
-void InPlaceStep(InPlaceStepPoint point) {
-  if (g_in_place_step != nullptr) g_in_place_step(point);
-}
-
-SaveError SystemError(const std::string& what, const std::string& path, int err) {
-  return {what + " " + path + ": " + std::strerror(err)};
-}
+using detail::InPlaceStep;
+using detail::SystemError;
 
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of("\\/");
@@ -119,12 +113,6 @@ SaveError WriteInPlace(const std::string& path, std::string_view contents, int c
 }
 
 }  // namespace
-
-InPlaceStepFunc SetInPlaceStepFuncForTesting(InPlaceStepFunc func) {
-  InPlaceStepFunc previous = g_in_place_step;
-  g_in_place_step = func;
-  return previous;
-}
 
 RenameFunc SetRenameFuncForTesting(RenameFunc func) {
   RenameFunc previous = g_rename;
